@@ -31,7 +31,9 @@ struct TSize {
     friend bool operator==(const TSize&, const TSize&) = default;
 };
 
-inline TPoint Point(int32_t x, int32_t y) { return {x, y}; }
+inline TPoint Point(int32_t x, int32_t y) {
+    return {x, y};
+}
 inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return {left, top, right, bottom};
 }
@@ -55,7 +57,9 @@ inline void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
     r.Bottom += dy;
 }
 // True when the rectangle holds no point (zero or negative width or height).
-inline bool IsRectEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+inline bool IsRectEmpty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
 
 // The common part of a and b; false (and an empty dst) when they share no point.
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b);

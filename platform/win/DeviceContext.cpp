@@ -31,7 +31,9 @@ HDC RegisterDeviceContext(const DeviceContext& dc) {
     return handle;
 }
 
-bool UnregisterDeviceContext(HDC dc) { return Contexts().contexts.erase(dc) > 0; }
+bool UnregisterDeviceContext(HDC dc) {
+    return Contexts().contexts.erase(dc) > 0;
+}
 
 HDC CreateSurfaceDC(Surface* surface) {
     if (!surface)
@@ -39,6 +41,8 @@ HDC CreateSurfaceDC(Surface* surface) {
     return RegisterDeviceContext({surface, {0, 0}, surface->Bounds(), 0});
 }
 
-bool DeleteDC(HDC dc) { return UnregisterDeviceContext(dc); }
+bool DeleteDC(HDC dc) {
+    return UnregisterDeviceContext(dc);
+}
 
 } // namespace kw

@@ -13,6 +13,9 @@ struct DeviceContext {
     TPoint origin;              // surface position of the context's (0, 0)
     TRect clip;                 // surface rectangle outside which nothing is drawn
     HWND window = 0;            // the window it belongs to; 0 for the screen or a memory context
+    // The surface is the screen overlay, an XOR mask over the composed screen: a pixel's
+    // value is what is XOR-ed onto the screen there, so 0 changes nothing.
+    bool screenOverlay = false;
 };
 
 // The context behind a handle, or nullptr for an unknown or released handle.

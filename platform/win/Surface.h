@@ -2,11 +2,11 @@
 // A rectangle of 32-bit pixels (0x00BBGGRR, the TColor byte order) that windows,
 // bitmaps and the screen paint into.
 
+#include "platform/core/Geometry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "platform/core/Geometry.h"
 
 namespace kw {
 
@@ -37,7 +37,9 @@ class Surface {
     void Blit(const Surface& src, const TRect& from, int x, int y);
 
     uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-    const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const uint32_t* Row(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
     friend bool operator==(const Surface&, const Surface&) = default;

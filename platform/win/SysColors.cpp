@@ -6,7 +6,9 @@ namespace kw {
 
 namespace {
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
 
 constexpr std::array<uint32_t, SYS_COLOR_COUNT> kDefaults = {
     Rgb(200, 200, 200), // scroll bar
@@ -56,6 +58,8 @@ void SetSysColor(int index, uint32_t rgb) {
         Table()[index] = rgb & 0xFFFFFF;
 }
 
-void ResetSysColors() { Table() = kDefaults; }
+void ResetSysColors() {
+    Table() = kDefaults;
+}
 
 } // namespace kw
