@@ -210,6 +210,8 @@ void ReplaceFile(const std::string& target, const std::string& text, const TFile
 
 // A read-modify-write under the lock; change returns whether it changed the text.
 template <class TChange> void Modify(const std::string& file, TChange change) {
+    if (file.empty() || file.back() == '/')
+        Fail(file, "the name has no file part");
     const std::string target = WriteTarget(file);
     MakeFolders(FolderOf(target), file);
     TFileLock lock(target, file);

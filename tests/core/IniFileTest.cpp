@@ -330,6 +330,11 @@ TEST_F(IniFileTest, AFolderInPlaceOfTheFileReadsAsMissingAndCannotBeWritten) {
     EXPECT_FALSE(ini.SectionExists("S"));
     EXPECT_THROW(ini.WriteInteger("S", "k", 1), EFileError);
     EXPECT_TRUE(fs::is_directory(Path("Dir.ini")));
+
+    TIniFile noName("");
+    EXPECT_EQ(noName.ReadInteger("S", "k", 5), 5);
+    EXPECT_THROW(noName.WriteInteger("S", "k", 1), EFileError);
+    EXPECT_FALSE(fs::exists(Path(".lock")));
 }
 
 TEST_F(IniFileTest, UnwritableFolderRaisesNamingTheFileAndKeepsTheOldOne) {
