@@ -1,0 +1,143 @@
+#include "platform/gfx/Bitmap.h"
+
+#include "platform/core/TypeInfo.h"
+#include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/GraphicError.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/PngCodec.h"
+
+namespace kw {
+
+const TClassInfo& TBitmap::StaticClass() {
+    return DescribeClass<TBitmap>("TBitmap", TGraphic::StaticClass(), [](auto&) {});
+}
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height) {
+    image_.pixels = Surface(width, height, 0xFFFFFF);
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SyncCanvasClip() {
+    if (canvas_)
+        if (DeviceContext* dc = canvas_->Context())
+            dc->clip = image_.pixels.Bounds();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height())
+        return;
+    image_.pixels.Resize(width, height, 0xFFFFFF);
+    image_.alpha.clear();
+    SyncCanvasClip();
+    Changed();
+}
+
+TCanvas& TBitmap::Canvas() {
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(image_.pixels);
+    return *canvas_;
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (transparentMode_ == tmFixed)
+        return transparentColor_;
+    if (Empty())
+        return clDefault;
+    return static_cast<TColor>(image_.pixels.Pixel(0, Height() - 1) & 0xFFFFFF);
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+    if (color == transparentColor_ && transparentMode_ == tmFixed)
+        return;
+    transparentColor_ = color;
+    transparentMode_ = color == clDefault ? tmAuto : tmFixed;
+    Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode mode) {
+    if (mode == transparentMode_)
+        return;
+    if (mode == tmFixed && transparentColor_ == clNone)
+        transparentColor_ = TransparentColor();
+    transparentMode_ = mode;
+    Changed();
+}
+
+void TBitmap::SetTransparent(bool transparent) {
+    if (transparent == transparent_)
+        return;
+    transparent_ = transparent;
+    Changed();
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
+    DeviceContext* dc = canvas.Context();
+    if (!dc || Empty())
+        return;
+    Painter p(*dc);
+    // Drawing a bitmap onto its own canvas reads the pixels as they were.
+    const Surface copy = p.Target() == &image_.pixels ? image_.pixels : Surface();
+    const Surface& src = p.Target() == &image_.pixels ? copy : image_.pixels;
+    const uint32_t key = ColorToPixel(TransparentColor());
+    const bool keyed = transparent_;
+    const bool blended = !image_.alpha.empty();
+    ForEachScaled(r, src.Bounds(), p.Clip(), src.Bounds(), [&](int dx, int dy, int sx, int sy) {
+        const uint32_t px = src.Pixel(sx, sy) & 0xFFFFFF;
+        if (keyed && px == key)
+            return;
+        if (blended)
+            p.Blend(dx, dy, px, image_.Alpha(sx, sy));
+        else
+            p.Set(dx, dy, px);
+    });
+}
+
+void TBitmap::SetImage(RgbaImage image) {
+    image_.pixels = std::move(image.pixels);
+    image_.alpha = std::move(image.alpha);
+    SyncCanvasClip();
+    Changed();
+}
+
+void TBitmap::LoadFromBytes(std::span<const uint8_t> data) {
+    if (LooksLikeBmp(data))
+        SetImage(DecodeBmp(data));
+    else if (LooksLikePng(data))
+        SetImage(DecodePng(data));
+    else
+        throw EInvalidGraphic("Bitmap image is not valid: neither BMP nor PNG");
+}
+
+std::vector<uint8_t> TBitmap::SaveToBytes() const {
+    if (Empty())
+        return {};
+    // Transparency survives only in PNG; an opaque image keeps the simpler BMP.
+    if (!image_.alpha.empty())
+        return EncodePng(image_);
+    return EncodeBmp(image_.pixels);
+}
+
+void TBitmap::Assign(const TPersistent* source) {
+    if (!source) {
+        SetImage({});
+        return;
+    }
+    const auto* bitmap = dynamic_cast<const TBitmap*>(source);
+    if (!bitmap) {
+        TGraphic::Assign(source);
+        return;
+    }
+    if (bitmap == this)
+        return;
+    transparentColor_ = bitmap->transparentColor_;
+    transparentMode_ = bitmap->transparentMode_;
+    transparent_ = bitmap->transparent_;
+    SetImage(bitmap->image_);
+}
+
+} // namespace kw

@@ -1,0 +1,67 @@
+#pragma once
+// TBitmap: a picture of pixels with a canvas of its own; reads BMP and PNG, writes BMP.
+
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Graphic.h"
+#include "platform/gfx/Image.h"
+
+#include <memory>
+
+namespace kw {
+
+enum class TTransparentMode : uint8_t { tmAuto, tmFixed };
+using enum TTransparentMode;
+
+class TBitmap : public TGraphic {
+    KW_CLASS(TBitmap, TGraphic)
+
+  public:
+    TBitmap();
+    TBitmap(int width, int height);
+    ~TBitmap() override;
+
+    bool Empty() const override { return image_.pixels.Empty(); }
+    int Width() const override { return image_.pixels.Width(); }
+    int Height() const override { return image_.pixels.Height(); }
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
+    // Keeps the pixels that stay inside; new ones are white.
+    void SetSize(int width, int height);
+
+    // Drawing on it changes its pixels; OnChange is not told of each stroke.
+    TCanvas& Canvas();
+    const Surface& Pixels() const { return image_.pixels; }
+    Surface& Pixels() { return image_.pixels; }
+    // Per-pixel alpha of an image loaded with transparency (PNG); empty when opaque.
+    const std::vector<uint8_t>& Alpha() const { return image_.alpha; }
+
+    // The colour treated as transparent: the bottom-left pixel's colour unless fixed.
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor color);
+    TTransparentMode TransparentMode() const { return transparentMode_; }
+    void SetTransparentMode(TTransparentMode mode);
+    // Whether Draw leaves the transparent colour's pixels out.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+
+    void Draw(TCanvas& canvas, const TRect& r) const override;
+    void LoadFromBytes(std::span<const uint8_t> data) override;
+    std::vector<uint8_t> SaveToBytes() const override;
+    std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TBitmap>(); }
+
+    // Another bitmap's image and transparency settings; none empties this one.
+    void Assign(const TPersistent* source) override;
+
+  private:
+    void SetImage(RgbaImage image);
+    void SyncCanvasClip();
+
+    RgbaImage image_;
+    std::unique_ptr<TCanvas> canvas_; // made on first use, draws on image_.pixels
+    TColor transparentColor_ = clNone;
+    TTransparentMode transparentMode_ = tmAuto;
+    bool transparent_ = false;
+};
+
+} // namespace kw

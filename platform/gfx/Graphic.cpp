@@ -1,0 +1,55 @@
+#include "platform/gfx/Graphic.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TypeInfo.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace kw {
+
+const TClassInfo& TGraphic::StaticClass() {
+    return DescribeClass<TGraphic>("TGraphic", TPersistent::StaticClass(), [](auto&) {});
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFileError("Cannot open file " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw EFileError("Cannot read file " + path);
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw EFileError("Cannot write file " + path);
+}
+
+void TGraphic::LoadFromFile(const std::string& path) {
+    LoadFromBytes(ReadFileBytes(path));
+}
+
+void TGraphic::SaveToFile(const std::string& path) const {
+    WriteFileBytes(path, SaveToBytes());
+}
+
+void TGraphic::LoadFromStream(std::istream& in) {
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    LoadFromBytes(bytes);
+}
+
+void TGraphic::SaveToStream(std::ostream& out) const {
+    const std::vector<uint8_t> bytes = SaveToBytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace kw

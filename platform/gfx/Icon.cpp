@@ -1,0 +1,91 @@
+#include "platform/gfx/Icon.h"
+
+#include "platform/core/TypeInfo.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/DrawIcon.h"
+#include "platform/gfx/GraphicError.h"
+#include "platform/gfx/IcoCodec.h"
+
+#include <unordered_map>
+
+namespace kw {
+
+namespace {
+
+struct IconRegistry {
+    std::unordered_map<HICON, const TIcon*> icons;
+    HICON next = 1;
+};
+
+IconRegistry& Icons() {
+    static IconRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+const TClassInfo& TIcon::StaticClass() {
+    return DescribeClass<TIcon>("TIcon", TGraphic::StaticClass(), [](auto&) {});
+}
+
+const TIcon* FindIcon(HICON icon) {
+    auto& reg = Icons();
+    auto it = reg.icons.find(icon);
+    return it == reg.icons.end() ? nullptr : it->second;
+}
+
+TIcon::TIcon() = default;
+
+TIcon::~TIcon() {
+    if (handle_)
+        Icons().icons.erase(handle_);
+}
+
+HICON TIcon::Handle() const {
+    if (!handle_) {
+        auto& reg = Icons();
+        handle_ = reg.next++;
+        reg.icons.emplace(handle_, this);
+    }
+    return handle_;
+}
+
+void TIcon::SetImage(RgbaImage image) {
+    if (image.alpha.size() != static_cast<size_t>(image.pixels.Width()) * image.pixels.Height())
+        image.alpha.assign(static_cast<size_t>(image.pixels.Width()) * image.pixels.Height(), 255);
+    image_ = std::move(image);
+    Changed();
+}
+
+void TIcon::Draw(TCanvas& canvas, const TRect& r) const {
+    if (!Empty())
+        DrawIconEx(canvas.Handle(), r.Left, r.Top, *this, r.Width(), r.Height(), 0, 0, DI_NORMAL);
+}
+
+void TIcon::LoadFromBytes(std::span<const uint8_t> data) {
+    if (!LooksLikeIco(data))
+        throw EInvalidGraphic("Icon image is not valid: not an icon file");
+    SetImage(DecodeIco(data));
+}
+
+std::vector<uint8_t> TIcon::SaveToBytes() const {
+    if (Empty())
+        return {};
+    return EncodeIco(image_);
+}
+
+void TIcon::Assign(const TPersistent* source) {
+    if (!source) {
+        SetImage({});
+        return;
+    }
+    const auto* icon = dynamic_cast<const TIcon*>(source);
+    if (!icon) {
+        TGraphic::Assign(source);
+        return;
+    }
+    if (icon != this)
+        SetImage(icon->image_);
+}
+
+} // namespace kw

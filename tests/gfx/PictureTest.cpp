@@ -1,0 +1,278 @@
+#include "platform/gfx/Picture.h"
+
+#include "GfxTestUtil.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/GraphicError.h"
+#include "platform/gfx/Icon.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/PngCodec.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kw {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(Bitmap, TransparentColourDefaultsToTheBottomLeftPixel) {
+    TBitmap b(3, 2);
+    b.Pixels().SetPixel(0, 1, 0x123456);
+    EXPECT_EQ(b.TransparentColor(), 0x123456);
+    b.Pixels().SetPixel(0, 1, 0x654321);
+    EXPECT_EQ(b.TransparentColor(), 0x654321);
+    b.SetTransparentColor(clRed);
+    EXPECT_EQ(b.TransparentMode(), tmFixed);
+    EXPECT_EQ(b.TransparentColor(), clRed);
+    b.SetTransparentColor(clDefault);
+    EXPECT_EQ(b.TransparentColor(), 0x654321);
+}
+
+TEST(Bitmap, CanvasFollowsTheSizeAndSetSizeKeepsPixels) {
+    TBitmap b;
+    EXPECT_TRUE(b.Empty());
+    b.SetSize(2, 2);
+    b.Canvas().Brush().SetColor(clRed);
+    b.Canvas().FillRect(Rect(0, 0, 10, 10));
+    b.SetSize(4, 3);
+    EXPECT_EQ(b.Pixels().Pixel(1, 1), 0x0000FFu);
+    EXPECT_EQ(b.Pixels().Pixel(3, 2), 0xFFFFFFu);
+    b.Canvas().FillRect(Rect(0, 0, 10, 10));
+    EXPECT_EQ(b.Pixels().Pixel(3, 2), 0x0000FFu);
+    EXPECT_EQ(b.Canvas().ClipRect(), Rect(0, 0, 4, 3));
+}
+
+TEST(Bitmap, DrawCopiesScaledOrLeavesOutTheTransparentColour) {
+    TBitmap b(2, 1);
+    b.Pixels().SetPixel(0, 0, 0x0000FF);
+    b.Pixels().SetPixel(1, 0, 0xFF0000);
+    Surface s(4, 2, 0);
+    TCanvas canvas(s);
+    canvas.StretchDraw(Rect(0, 0, 4, 2), b);
+    EXPECT_THAT(test::Art(s, 0, {{0x0000FF, 'R'}, {0xFF0000, 'B'}}), ElementsAre("RRBB", "RRBB"));
+    s.Fill(0);
+    b.SetTransparent(true); // red, the bottom-left colour, is left out
+    canvas.Draw(1, 1, b);
+    EXPECT_THAT(test::Art(s, 0, {{0x0000FF, 'R'}, {0xFF0000, 'B'}}), ElementsAre("....", "..B."));
+}
+
+TEST(Bitmap, LoadsBmpAndPngAndRejectsOthers) {
+    TBitmap b;
+    b.LoadFromBytes(test::BmpBytes(2, 1, 24, {}, [](int x, int) { return x ? 0xFF0000u : 0u; }));
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Pixels().Pixel(1, 0), 0x0000FFu);
+    b.LoadFromBytes(EncodePng(Surface(5, 4, 0x00FF00)));
+    EXPECT_EQ(b.Width(), 5);
+    EXPECT_THAT(
+        [&] {
+            b.LoadFromBytes(std::vector<uint8_t>{'G', 'I', 'F'});
+        },
+        ::testing::Throws<EInvalidGraphic>());
+    EXPECT_EQ(b.Width(), 5);
+}
+
+TEST(Metafile, DrawsItsRecordsScaled) {
+    TMetafile m;
+    m.SetSize(4, 2);
+    m.AddRect(Rect(0, 0, 2, 2), clRed);
+    m.AddLine({2, 1}, {4, 1}, clBlue);
+    Surface s(8, 4, 0);
+    TCanvas canvas(s);
+    canvas.StretchDraw(Rect(0, 0, 8, 4), m);
+    EXPECT_THAT(test::Art(s, 0, {{0x0000FF, 'R'}, {0xFF0000, 'B'}}),
+                ElementsAre("RRRR....", "RRRR....", "RRRRBBBB", "RRRR...."));
+}
+
+TEST(Metafile, StreamRoundTripAndMalformedStreams) {
+    TMetafile m;
+    m.SetSize(10, 20);
+    m.AddRect(Rect(1, 2, 3, 4), clBtnFace);
+    m.AddLine({0, 0}, {9, 19}, clNavy);
+    const std::vector<uint8_t> bytes = m.SaveToBytes();
+    TMetafile back;
+    back.LoadFromBytes(bytes);
+    EXPECT_EQ(back.Records(), m.Records());
+    EXPECT_EQ(back.Width(), 10);
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_THROW(back.LoadFromBytes(std::span(bytes).first(n)), EInvalidGraphic) << n;
+    std::vector<uint8_t> bad = bytes;
+    bad[18] = 9; // the first record's kind
+    EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
+    bad = bytes;
+    bad.push_back(0);
+    EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
+    bad = bytes;
+    bad[14] = 0xFF; // a record count far beyond the data
+    bad[17] = 0x7F;
+    EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
+    EXPECT_EQ(back.Records(), m.Records());
+}
+
+class PictureTest : public ::testing::Test {
+  protected:
+    TPicture picture;
+    int changes = 0;
+    void SetUp() override {
+        picture.OnChange = [this](TObject* sender) {
+            EXPECT_EQ(sender, &picture);
+            ++changes;
+        };
+    }
+};
+
+TEST_F(PictureTest, AskingForAKindMakesAnEmptyOneOfThatKind) {
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    EXPECT_EQ(picture.Width(), 0);
+    TBitmap& b = picture.Bitmap();
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(picture.Graphic(), &b);
+    EXPECT_EQ(&picture.Bitmap(), &b);
+    EXPECT_EQ(changes, 1);
+    picture.Icon();
+    EXPECT_TRUE(picture.Graphic()->Is<TIcon>());
+    EXPECT_EQ(changes, 2);
+    // Changes of the graphic itself reach the picture.
+    picture.Bitmap().SetSize(3, 4);
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.Height(), 4);
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(PictureTest, AssignCopiesTheGraphicAndClearsForNone) {
+    TPicture other;
+    other.Bitmap().SetSize(2, 2);
+    other.Bitmap().Pixels().SetPixel(0, 0, 0x0000FF);
+    picture.Assign(&other);
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(picture.Graphic()->Is<TBitmap>());
+    EXPECT_NE(picture.Graphic(), other.Graphic());
+    EXPECT_EQ(picture.Bitmap().Pixels(), other.Bitmap().Pixels());
+    other.Bitmap().Pixels().SetPixel(0, 0, 0);
+    EXPECT_EQ(picture.Bitmap().Pixels().Pixel(0, 0), 0x0000FFu);
+
+    TPicture none;
+    picture.Assign(&none);
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    picture.Assign(&other.Bitmap()); // a graphic directly
+    EXPECT_EQ(picture.Width(), 2);
+    picture.Assign(nullptr);
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    EXPECT_EQ(changes, 4);
+
+    TFont font;
+    try {
+        picture.Assign(&font);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Cannot assign a TFont to a TPicture");
+    }
+    // A picture can give its graphic to a graphic.
+    TBitmap target;
+    target.Assign(&other);
+    EXPECT_EQ(target.Pixels(), other.Bitmap().Pixels());
+}
+
+TEST_F(PictureTest, LoadFromFileChoosesTheKindByExtension) {
+    test::TempDir dir;
+    SavePng(Surface(3, 2, 0x00FF00), dir.File("a.png"));
+    TBitmap bmp(4, 1);
+    bmp.SaveToFile(dir.File("b.BMP"));
+    TIcon icon;
+    icon.SetImage({Surface(5, 5, 0x0000FF), {}});
+    icon.SaveToFile(dir.File("c.ico"));
+    TMetafile meta;
+    meta.SetSize(7, 7);
+    meta.SaveToFile(dir.File("d.kwm"));
+    meta.SaveToFile(dir.File("e.emf"));
+
+    struct Case {
+        const char* file;
+        const TClassInfo& kind;
+        int width;
+    } cases[] = {{"a.png", TBitmap::StaticClass(), 3},
+                 {"b.BMP", TBitmap::StaticClass(), 4},
+                 {"c.ico", TIcon::StaticClass(), 5},
+                 {"d.kwm", TMetafile::StaticClass(), 7},
+                 {"e.emf", TMetafile::StaticClass(), 7}};
+    for (const Case& c : cases) {
+        picture.LoadFromFile(dir.File(c.file));
+        EXPECT_TRUE(picture.Graphic()->InheritsFrom(c.kind)) << c.file;
+        EXPECT_EQ(picture.Width(), c.width) << c.file;
+    }
+    const int before = changes;
+    test::WriteFile(dir.File("bad.ico"), {1, 2, 3});
+    EXPECT_THROW(picture.LoadFromFile(dir.File("bad.ico")), EInvalidGraphic);
+    EXPECT_THROW(picture.LoadFromFile(dir.File("a.gif")), EInvalidGraphic);
+    EXPECT_THROW(picture.LoadFromFile(dir.File("missing.png")), EFileError);
+    EXPECT_EQ(changes, before);
+    EXPECT_TRUE(picture.Graphic()->Is<TMetafile>());
+}
+
+TEST_F(PictureTest, StoredDataNamesTheKindAndRoundTrips) {
+    picture.Bitmap().SetSize(2, 3);
+    picture.Bitmap().Pixels().SetPixel(1, 2, 0x0000FF);
+    std::vector<uint8_t> data = picture.SaveToData();
+    ASSERT_GT(data.size(), 8u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 8), "\x07TBitmap");
+    TPicture back;
+    back.LoadFromData(data);
+    EXPECT_EQ(back.Bitmap().Pixels(), picture.Bitmap().Pixels());
+
+    picture.Icon().SetImage({Surface(2, 2, 0xFF0000), {255, 0, 0, 255}});
+    back.LoadFromData(picture.SaveToData());
+    ASSERT_TRUE(back.Graphic()->Is<TIcon>());
+    EXPECT_EQ(back.Icon().Image().alpha, picture.Icon().Image().alpha);
+
+    picture.Metafile().SetSize(3, 3);
+    picture.Metafile().AddRect(Rect(0, 0, 1, 1), clRed);
+    back.LoadFromData(picture.SaveToData());
+    EXPECT_EQ(back.Metafile().Records(), picture.Metafile().Records());
+
+    picture.Assign(nullptr);
+    EXPECT_TRUE(picture.SaveToData().empty());
+    back.LoadFromData({});
+    EXPECT_EQ(back.Graphic(), nullptr);
+}
+
+TEST_F(PictureTest, MalformedStoredDataIsRejectedAndLeavesThePicture) {
+    picture.Bitmap().SetSize(1, 1);
+    const int before = changes;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        const char* message;
+    } cases[] = {
+        {"name longer than data", {9, 'T', 'B'}, "truncated"},
+        {"zero-length name", {0, 1, 2}, "truncated"},
+        {"unknown class", {4, 'T', 'G', 'I', 'F', 0}, "unknown graphic class 'TGIF'"},
+        {"bad bitmap", {7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 'B', 'M', 1}, "Invalid bitmap"},
+        {"bitmap class with no bytes", {7, 'T', 'B', 'i', 't', 'm', 'a', 'p'}, "not valid"},
+    };
+    for (const Case& c : cases) {
+        try {
+            picture.LoadFromData(c.data);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.name;
+        }
+    }
+    EXPECT_EQ(changes, before);
+    EXPECT_EQ(picture.Width(), 1);
+}
+
+TEST(PictureInfo, DataIsPublishedAsBinary) {
+    const TPropInfo* data = TPicture::StaticClass().FindProperty("Data");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Kind, TPropKind::Binary);
+    TPicture a, b;
+    a.Bitmap().SetSize(2, 2);
+    data->SetBytes(b, data->GetBytes(a));
+    EXPECT_EQ(b.Width(), 2);
+}
+
+} // namespace
+} // namespace kw
