@@ -1,0 +1,112 @@
+// The desktop: reset, the composed screen and the window tree.
+
+#include "platform/win/Desktop.h"
+
+#include "platform/win/DeviceContext.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
+
+namespace kw {
+
+using detail::Find;
+using detail::S;
+using detail::WindowRecord;
+
+void ResetWindowSystem() {
+    auto& s = S();
+    s.tracking = {};
+    // Windows made while others are destroyed are destroyed in later rounds.
+    for (int round = 0; round < 100 && !s.topLevel.empty(); ++round) {
+        const std::vector<HWND> tops = s.topLevel;
+        for (HWND t : tops)
+            DestroyWindow(t);
+    }
+    s.windows.clear();
+    s.topLevel.clear();
+    for (const auto& [dc, top] : s.contexts)
+        UnregisterDeviceContext(dc);
+    s.contexts.clear();
+    s.queue.clear();
+    s.timers.clear();
+    s.active = 0;
+    s.appActive = true;
+    s.capture = 0;
+    s.cursor = 0;
+    s.cursorPos = {};
+    s.leftDown = false;
+    s.rightDown = false;
+    s.lastPress = {};
+    s.tracking = {};
+    s.clock = 0;
+    s.captionPainter = nullptr;
+    ResetSystemMetrics();
+    ResetSysColors();
+    detail::ResetObjectInstanceLimit();
+    s.overlay = Surface(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0);
+}
+
+Surface ComposeScreen() {
+    auto& s = S();
+    Surface screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                   GetSysColor(COLOR_BACKGROUND));
+    for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
+        const WindowRecord* w = Find(*it);
+        if (w && detail::Composed(*w))
+            screen.Blit(w->surface, w->surface.Bounds(), w->rect.Left, w->rect.Top);
+    }
+    for (int y = 0; y < screen.Height() && y < s.overlay.Height(); ++y) {
+        const uint32_t* mask = s.overlay.Row(y);
+        uint32_t* row = screen.Row(y);
+        for (int x = 0; x < screen.Width() && x < s.overlay.Width(); ++x)
+            row[x] ^= mask[x];
+    }
+    return screen;
+}
+
+uint32_t ScreenPixel(int x, int y) {
+    auto& s = S();
+    if (x < 0 || y < 0 || x >= GetSystemMetrics(SM_CXSCREEN) || y >= GetSystemMetrics(SM_CYSCREEN))
+        return 0;
+    uint32_t pixel = GetSysColor(COLOR_BACKGROUND);
+    for (HWND t : s.topLevel) {
+        const WindowRecord* w = Find(t);
+        if (w && detail::Composed(*w) && PtInRect(w->rect, {x, y})) {
+            pixel = w->surface.Pixel(x - w->rect.Left, y - w->rect.Top);
+            break;
+        }
+    }
+    return pixel ^ s.overlay.Pixel(x, y);
+}
+
+std::size_t OverlayChangedPixels() {
+    std::size_t n = 0;
+    for (uint32_t v : S().overlay.Pixels())
+        n += v != 0;
+    return n;
+}
+
+void ClearScreenOverlay() {
+    S().overlay.Fill(0);
+}
+
+const Surface* WindowSurface(HWND h) {
+    const WindowRecord* w = Find(h);
+    return w && detail::IsTopLevel(*w) ? &w->surface : nullptr;
+}
+
+std::vector<HWND> TopLevelWindows() {
+    return S().topLevel;
+}
+
+std::vector<HWND> ChildWindows(HWND h) {
+    const WindowRecord* w = Find(h);
+    return w ? w->children : std::vector<HWND>{};
+}
+
+void SetCaptionTextPainter(CaptionTextPainter painter) {
+    S().captionPainter = std::move(painter);
+}
+
+} // namespace kw

@@ -1,0 +1,95 @@
+#include "platform/win/Metrics.h"
+
+#include "platform/win/WindowSystem.h"
+
+#include <array>
+
+namespace kw {
+
+namespace {
+
+constexpr std::array<int, SM_METRIC_COUNT> MakeDefaults() {
+    std::array<int, SM_METRIC_COUNT> m{};
+    m[SM_CXSCREEN] = 1024;
+    m[SM_CYSCREEN] = 768;
+    m[SM_CYCAPTION] = 19;
+    m[SM_CXBORDER] = 1;
+    m[SM_CYBORDER] = 1;
+    m[SM_CXDLGFRAME] = 3;
+    m[SM_CYDLGFRAME] = 3;
+    m[SM_CXICON] = 32;
+    m[SM_CYICON] = 32;
+    m[SM_CXCURSOR] = 32;
+    m[SM_CYCURSOR] = 32;
+    m[SM_CXMIN] = 112;
+    m[SM_CYMIN] = 27;
+    m[SM_CXSIZE] = 18;
+    m[SM_CYSIZE] = 18;
+    m[SM_CXFRAME] = 4;
+    m[SM_CYFRAME] = 4;
+    m[SM_CXMINTRACK] = 112;
+    m[SM_CYMINTRACK] = 27;
+    m[SM_CXDOUBLECLK] = 4;
+    m[SM_CYDOUBLECLK] = 4;
+    m[SM_CXEDGE] = 2;
+    m[SM_CYEDGE] = 2;
+    m[SM_CYSMCAPTION] = 15;
+    m[SM_CXSMSIZE] = 12;
+    m[SM_CYSMSIZE] = 14;
+    m[SM_CXMAXTRACK] = 1036;
+    m[SM_CYMAXTRACK] = 780;
+    m[SM_CXMAXIMIZED] = 1032;
+    m[SM_CYMAXIMIZED] = 776;
+    m[SM_CXDRAG] = 4;
+    m[SM_CYDRAG] = 4;
+    return m;
+}
+
+constexpr std::array<int, SM_METRIC_COUNT> kDefaults = MakeDefaults();
+constexpr UINT kDefaultDoubleClickTime = 500;
+
+struct MetricsTable {
+    std::array<int, SM_METRIC_COUNT> values = kDefaults;
+    UINT doubleClickTime = kDefaultDoubleClickTime;
+};
+
+MetricsTable& Table() {
+    static MetricsTable table;
+    return table;
+}
+
+void FitOverlay() {
+    auto& overlay = detail::S().overlay;
+    const int w = Table().values[SM_CXSCREEN];
+    const int h = Table().values[SM_CYSCREEN];
+    if (overlay.Width() != w || overlay.Height() != h)
+        overlay = Surface(w, h, 0);
+}
+
+} // namespace
+
+int GetSystemMetrics(int index) {
+    return index >= 0 && index < SM_METRIC_COUNT ? Table().values[index] : 0;
+}
+
+void SetSystemMetric(int index, int value) {
+    if (index < 0 || index >= SM_METRIC_COUNT || Table().values[index] == value)
+        return;
+    Table().values[index] = value;
+    if (index == SM_CXSCREEN || index == SM_CYSCREEN)
+        FitOverlay();
+}
+
+void ResetSystemMetrics() {
+    Table() = MetricsTable{};
+    FitOverlay();
+}
+
+UINT GetDoubleClickTime() {
+    return Table().doubleClickTime;
+}
+void SetDoubleClickTime(UINT ms) {
+    Table().doubleClickTime = ms;
+}
+
+} // namespace kw
