@@ -1,0 +1,20 @@
+#include "platform/gfx/Screenshot.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/gfx/PngCodec.h"
+#include "platform/win/Desktop.h"
+
+namespace kw {
+
+void SaveScreenPng(const std::string& path) {
+    SavePng(ComposeScreen(), path);
+}
+
+void SaveWindowPng(HWND window, const std::string& path) {
+    const Surface* surface = WindowSurface(window);
+    if (!surface)
+        throw EInvalidOperation("No surface for window " + std::to_string(window));
+    SavePng(*surface, path);
+}
+
+} // namespace kw
