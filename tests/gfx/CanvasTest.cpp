@@ -233,6 +233,15 @@ TEST_F(BrushCopyTest, ClearBrushLeavesTransparentPixelsAndSourceOutsideIsSkipped
         ElementsAre("..BG....", "..BG....", "........", "........", "........", "........"));
 }
 
+TEST_F(BrushCopyTest, DestinationOverhangingTheCanvasIsCut) {
+    // Two columns hang off the left edge: only the source's last column lands.
+    canvas.BrushCopy(Rect(-2, 0, 1, 2), bitmap, Rect(0, 0, 3, 2), clBlue);
+    canvas.BrushCopy(Rect(6, 5, 9, 7), bitmap, Rect(0, 0, 3, 2), clBlue);
+    EXPECT_THAT(
+        Art(surface, kBack, {{0x0000FF, 'R'}, {0x00FF00, 'G'}, {0xFFFFFF, 'W'}}),
+        ElementsAre("G.......", "G.......", "........", "........", "........", "......RW"));
+}
+
 TEST_F(CanvasTest, CopyRectCopiesAndScalesFromAnotherCanvas) {
     Surface src(2, 1);
     src.SetPixel(0, 0, 0x0000FF);

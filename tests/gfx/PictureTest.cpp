@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace kw {
 namespace {
@@ -73,6 +74,22 @@ TEST(Bitmap, LoadsBmpAndPngAndRejectsOthers) {
         },
         ::testing::Throws<EInvalidGraphic>());
     EXPECT_EQ(b.Width(), 5);
+}
+
+TEST(Bitmap, StreamsAndAssign) {
+    TBitmap a(3, 2);
+    a.Pixels().SetPixel(2, 1, 0x00FF00);
+    std::stringstream stream;
+    a.SaveToStream(stream);
+    TBitmap b;
+    b.LoadFromStream(stream);
+    EXPECT_EQ(b.Pixels(), a.Pixels());
+    b.SetTransparent(true);
+    a.Assign(&b);
+    EXPECT_TRUE(a.Transparent());
+    a.Assign(nullptr);
+    EXPECT_TRUE(a.Empty());
+    EXPECT_TRUE(a.SaveToBytes().empty());
 }
 
 TEST(Metafile, DrawsItsRecordsScaled) {
