@@ -26,6 +26,8 @@ TComponent::~TComponent() {
         TearDown();
 }
 
+void TComponent::BeforeDestruction() { MarkDestroying(); }
+
 void TComponent::Destroy() {
     TearDown();
     inherited::Destroy();

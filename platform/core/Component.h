@@ -85,6 +85,7 @@ class TComponent : public TPersistent {
     // A component joins or leaves the owner's family, or one this one asked to be told
     // about is destroyed. Overrides clear their references, then call inherited.
     virtual void Notification(TComponent* component, TOperation operation);
+    void BeforeDestruction() override;
     void Destroy() override;
     // Marks this component and its owned ones as being destroyed.
     void MarkDestroying();

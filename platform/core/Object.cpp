@@ -55,6 +55,7 @@ const TClassInfo& TObject::StaticClass() {
 void TObject::Free() {
     if (!destroyed_) {
         destroyed_ = true;
+        BeforeDestruction();
         Destroy();
     }
     delete this;

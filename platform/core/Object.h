@@ -77,6 +77,9 @@ class TObject {
     void Free();
 
   protected:
+    // Runs first, before any teardown, while the object is whole (components mark
+    // themselves as being destroyed here, so nothing reacts to the teardown itself).
+    virtual void BeforeDestruction() {}
     // Teardown in the most-derived-first order of a destructor, run while every part of
     // the object still exists. Overrides do their own work, then call inherited::Destroy().
     virtual void Destroy() {}
