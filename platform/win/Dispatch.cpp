@@ -151,8 +151,14 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
                               {PointLParamX(lParam), PointLParamY(lParam)});
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (static_cast<LRESULT>(wParam) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-            SendMessageA(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        // On the caption a double-click toggles maximising; elsewhere it acts as a press.
+        if (static_cast<LRESULT>(wParam) == HTCAPTION) {
+            if (w->style & WS_MAXIMIZEBOX)
+                SendMessageA(h, WM_SYSCOMMAND, IsZoomed(h) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        } else {
+            detail::StartTracking(h, static_cast<LRESULT>(wParam),
+                                  {PointLParamX(lParam), PointLParamY(lParam)});
+        }
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

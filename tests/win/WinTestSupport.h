@@ -54,7 +54,11 @@ class Recorder : public WindowProcedure {
 class WinTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetWindowSystem(); }
-    void TearDown() override { ResetWindowSystem(); }
+    // Handlers may refer to locals of the test body, which are gone by now.
+    void TearDown() override {
+        rec.handlers.clear();
+        ResetWindowSystem();
+    }
 
     HWND Popup(int x, int y, int w, int h, DWORD style = WS_VISIBLE, DWORD ex = 0,
                bool dblclks = false) {
