@@ -17,6 +17,7 @@ using detail::WindowRecord;
 void ResetWindowSystem() {
     auto& s = S();
     s.tracking = {};
+    s.captionPainter = nullptr; // its owner may be gone already
     // Windows made while others are destroyed are destroyed in later rounds.
     for (int round = 0; round < 100 && !s.topLevel.empty(); ++round) {
         const std::vector<HWND> tops = s.topLevel;
