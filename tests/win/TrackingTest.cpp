@@ -107,6 +107,42 @@ TEST_F(TrackingTest, SizingHandlerChangesAndMinimumTrackSizeAreApplied) {
     InjectMouseButton(MouseButton::Left, false);
 }
 
+TEST_F(TrackingTest, HitTestAnswerOfTheWindowChoosesTheSizingEdge) {
+    // A window that turns its corners into side edges sizes horizontally from a corner.
+    rec.handlers[WM_NCHITTEST] = [](HWND hh, UINT, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        const LRESULT hit = DefWindowProcA(hh, WM_NCHITTEST, 0, l);
+        if (hit == HTBOTTOMRIGHT || hit == HTTOPRIGHT)
+            return HTRIGHT;
+        return hit;
+    };
+    InjectMouseMove(299, 249);
+    InjectMouseButton(MouseButton::Left, true);
+    const auto down = rec.Only({WM_NCLBUTTONDOWN});
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(static_cast<LRESULT>(down[0].wParam), HTRIGHT);
+    InjectMouseMove(309, 259);
+    InjectMouseButton(MouseButton::Left, false);
+    ASSERT_EQ(rec.Only({WM_SIZING}).size(), 1u);
+    EXPECT_EQ(rec.Only({WM_SIZING})[0].wParam, WMSZ_RIGHT);
+    EXPECT_EQ(WindowRect(), Rect(100, 100, 310, 250));
+}
+
+TEST_F(TrackingTest, CaptionPressAnsweredByTheWindowStartsNoMove) {
+    rec.handlers[WM_NCLBUTTONDOWN] = [](HWND, UINT, WPARAM, LPARAM) { return LRESULT{0}; };
+    InjectMouseMove(150, 110);
+    InjectMouseButton(MouseButton::Left, true);
+    EXPECT_EQ(CurrentTracking(), TrackingMode::None);
+    InjectMouseMove(170, 112);
+    InjectMouseButton(MouseButton::Left, false);
+    EXPECT_EQ(WindowRect(), Bounds(100, 100, 200, 150));
+    const auto m = rec.Only({WM_NCLBUTTONDOWN, WM_NCMOUSEMOVE, WM_NCLBUTTONUP});
+    ASSERT_EQ(m.size(), 4u); // move, press, move, release
+    EXPECT_EQ(m[2].msg, WM_NCMOUSEMOVE);
+    EXPECT_EQ(m[3].msg, WM_NCLBUTTONUP);
+    EXPECT_EQ(static_cast<LRESULT>(m[3].wParam), HTCAPTION);
+    EXPECT_EQ(m[3].lParam, MakePointLParam(170, 112));
+}
+
 TEST_F(TrackingTest, DefaultMinimumTrackSizeComesFromTheMetrics) {
     InjectMouseMove(298, 170); // right edge
     InjectMouseButton(MouseButton::Left, true);
