@@ -183,8 +183,10 @@ bool SetWindowPosImpl(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
 TRect MaximizedRect(const WindowRecord& w) {
     TRect area = Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     if (!detail::IsTopLevel(w)) {
-        if (const WindowRecord* p = Find(w.parent))
-            area = detail::ClientRectInWindow(*p), OffsetRect(area, -area.Left, -area.Top);
+        if (const WindowRecord* p = Find(w.parent)) {
+            const TRect c = detail::ClientRectInWindow(*p);
+            area = Rect(0, 0, c.Width(), c.Height());
+        }
     }
     InflateRect(area, detail::BorderX(w.style, w.exStyle), detail::BorderY(w.style, w.exStyle));
     return area;
