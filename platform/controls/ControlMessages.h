@@ -1,0 +1,32 @@
+#pragma once
+// Notifications between controls, numbered from CM_BASE above the window system's own
+// messages. They travel through Perform like any message and reach Dispatch.
+
+#include "platform/win/Types.h"
+
+namespace kw {
+
+inline constexpr UINT CM_BASE = 0xB000;
+inline constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+inline constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
+inline constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 2;
+inline constexpr UINT CM_COLORCHANGED = CM_BASE + 3;
+inline constexpr UINT CM_FONTCHANGED = CM_BASE + 4;
+inline constexpr UINT CM_CURSORCHANGED = CM_BASE + 5;
+inline constexpr UINT CM_CTL3DCHANGED = CM_BASE + 6;
+inline constexpr UINT CM_PARENTCTL3DCHANGED = CM_BASE + 7;
+inline constexpr UINT CM_TEXTCHANGED = CM_BASE + 8;
+inline constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;
+inline constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 10;
+inline constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 11;
+inline constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 12;
+inline constexpr UINT CM_VISIBLECHANGED = CM_BASE + 13;
+inline constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 14;
+inline constexpr UINT CM_MOUSEENTER = CM_BASE + 15;
+inline constexpr UINT CM_MOUSELEAVE = CM_BASE + 16;
+inline constexpr UINT CM_CONTROLCHANGE = CM_BASE + 17; // WParam: the control, LParam: inserted
+inline constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 18;
+inline constexpr UINT CM_BORDERCHANGED = CM_BASE + 19;
+inline constexpr UINT CM_RECREATEWND = CM_BASE + 20;
+
+} // namespace kw

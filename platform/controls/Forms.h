@@ -1,0 +1,208 @@
+#pragma once
+// Forms (top-level windows with a border style, icons, a close protocol and a window
+// state), the Screen (the forms in creation order, cursors, the screen size) and the
+// Application (the message loop).
+
+#include "platform/controls/Controls.h"
+#include "platform/core/Events.h"
+
+#include <string>
+#include <vector>
+
+namespace kw {
+
+enum class TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+using enum TBorderIcon;
+using TBorderIcons = TSet<TBorderIcon>;
+
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+
+enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+using enum TCloseAction;
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+
+enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+using enum TScrollBarKind;
+
+// One of a form's scroll bars; only its visibility is modelled.
+class TControlScrollBar : public TPersistent {
+    KW_CLASS(TControlScrollBar, TPersistent)
+
+  public:
+    explicit TControlScrollBar(TScrollBarKind kind) : kind_(kind) {}
+    TScrollBarKind Kind() const { return kind_; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value) { visible_ = value; }
+    void Assign(const TPersistent* source) override;
+
+  private:
+    TScrollBarKind kind_;
+    bool visible_ = true;
+};
+
+class TCustomForm : public TWinControl {
+    KW_CLASS(TCustomForm, TWinControl)
+
+  public:
+    // Selects the constructor that makes a form without a stored form resource.
+    struct CreateNewTag {};
+
+    // A hidden form owned by `owner`, listed by Screen.
+    explicit TCustomForm(TComponent* owner);
+    TCustomForm(TComponent* owner, CreateNewTag);
+    static TCustomForm* CreateNew(TComponent* owner);
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons value);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState value);
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool value) { autoScroll_ = value; }
+    TControlScrollBar& HorzScrollBar() { return horzScrollBar_; }
+    TControlScrollBar& VertScrollBar() { return vertScrollBar_; }
+    // The form's window is the active window.
+    bool Active() const;
+    TCanvas* Canvas() const { return canvas_.get(); }
+
+    // Shows the form (creating its window) and activates it.
+    void Show();
+    void Hide() { SetVisible(false); }
+    // Asks OnClose what to do (caHide by default) and does it: nothing, hide, free (after
+    // the current message) or minimise. Closing the main form terminates the application.
+    void Close();
+    // Frees the form once the messages in hand are processed.
+    void Release();
+
+    bool Showing() const override;
+    std::vector<TComponent*> GetChildren(TComponent* root) const override;
+
+    TCloseEvent& OnClose() { return onClose_; }
+    TNotifyEvent& OnShow() { return onShow_; }
+    TNotifyEvent& OnHide() { return onHide_; }
+    TNotifyEvent& OnActivate() { return onActivate_; }
+    TNotifyEvent& OnDeactivate() { return onDeactivate_; }
+    TNotifyEvent& OnPaint() { return onPaint_; }
+
+  protected:
+    void Destroy() override;
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void Dispatch(TMessage& message) override;
+    void UpdateShowing() override;
+    void PaintWindow(HDC dc) override;
+    virtual void Paint();
+    virtual void DoClose(TCloseAction& action);
+    virtual void DoShow();
+    virtual void DoHide();
+
+    void WMClose(TMessage& message);
+    void WMSysCommand(TMessage& message);
+    void WMSize(TMessage& message);
+    void WMActivate(TMessage& message);
+    void CMTextChanged(TMessage& message);
+
+  private:
+    void Init();
+
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
+    TWindowState windowState_ = wsNormal;
+    bool autoScroll_ = true;
+    TControlScrollBar horzScrollBar_{sbHorizontal};
+    TControlScrollBar vertScrollBar_{sbVertical};
+    std::unique_ptr<TControlCanvas> canvas_;
+    bool showingWindow_ = false; // guards UpdateShowing against re-entry
+
+    TCloseEvent onClose_;
+    TNotifyEvent onShow_;
+    TNotifyEvent onHide_;
+    TNotifyEvent onActivate_;
+    TNotifyEvent onDeactivate_;
+    TNotifyEvent onPaint_;
+};
+
+class TForm : public TCustomForm {
+    KW_CLASS(TForm, TCustomForm)
+
+  public:
+    using TCustomForm::TCustomForm;
+};
+
+// The form at the top of a control's parent chain, or null.
+TCustomForm* GetParentForm(const TControl* control);
+
+// The forms of the application and what the screen offers.
+class TScreen : public TComponent {
+    KW_CLASS(TScreen, TComponent)
+
+  public:
+    explicit TScreen(TComponent* owner);
+
+    // Every live form, in creation order.
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TCustomForm* Forms(int index) const;
+    // The form whose window is the active window, or null.
+    TCustomForm* ActiveForm() const;
+    // The cursor handle for an identifier (crDefault and crArrow the arrow); unknown
+    // identifiers give the default cursor. SetCursors installs one of one's own.
+    HCURSOR Cursors(TCursor id);
+    void SetCursors(TCursor id, HCURSOR cursor);
+    int Width() const;
+    int Height() const;
+
+    // Kept by the forms themselves.
+    void AddForm(TCustomForm* form);
+    void RemoveForm(TCustomForm* form);
+
+  private:
+    std::vector<TCustomForm*> forms_;
+    std::vector<std::pair<TCursor, HCURSOR>> cursors_;
+};
+
+// The running application: its executable, the message loop and its end.
+class TApplication : public TComponent {
+    KW_CLASS(TApplication, TComponent)
+
+  public:
+    explicit TApplication(TComponent* owner);
+
+    std::string ExeName() const;
+    // Dispatches every pending message.
+    void ProcessMessages();
+    // Processes messages and calls OnIdle until Terminate; clears Terminated on entry.
+    void Run();
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Closing the main form ends the application.
+    TCustomForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TCustomForm* form) { mainForm_ = form; }
+    // Called by Run after each round of messages; the live presenter waits for input here.
+    TNotifyEvent& OnIdle() { return onIdle_; }
+
+    // A hidden window of the application's own, made on demand, that frees released forms.
+    HWND Handle();
+    void ReleaseForm(TCustomForm* form);
+    void ForgetForm(TCustomForm* form);
+
+  private:
+    void FreeReleasedForms();
+
+    bool terminated_ = false;
+    TCustomForm* mainForm_ = nullptr;
+    TNotifyEvent onIdle_;
+    HWND handle_ = 0;
+    WNDPROC proc_ = nullptr;
+    std::vector<TCustomForm*> released_;
+};
+
+extern TScreen* Screen;
+extern TApplication* Application;
+
+// Whether controls are drawn in the newer 3-D style; true by default.
+bool NewStyleControls();
+void SetNewStyleControls(bool value);
+
+} // namespace kw

@@ -1,0 +1,36 @@
+#pragma once
+// TLabel: text drawn on its parent in its Font, aligned, optionally sized to the text and
+// transparent.
+
+#include "platform/controls/Controls.h"
+
+namespace kw {
+
+class TLabel : public TGraphicControl {
+    KW_CLASS(TLabel, TGraphicControl)
+
+  public:
+    explicit TLabel(TComponent* owner);
+
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment value);
+    // Sizes the label to its text on every change of caption or font.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool value);
+    // The parent shows through around the text.
+    bool Transparent() const { return !controlStyle_.Contains(csOpaque); }
+    void SetTransparent(bool value);
+
+  protected:
+    void Paint() override;
+    void Dispatch(TMessage& message) override;
+    void CMTextChanged(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void AdjustBounds();
+
+  private:
+    TAlignment alignment_ = taLeftJustify;
+    bool autoSize_ = true;
+};
+
+} // namespace kw
