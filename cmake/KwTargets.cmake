@@ -13,8 +13,14 @@ endif()
 target_include_directories(kw_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # kw_library(<name> SOURCES ... [DEPS ...]): a static library of the project.
+# A folder that holds only headers so far becomes an interface library.
 function(kw_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE kw_options ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC kw_options ${ARG_DEPS})
 endfunction()
