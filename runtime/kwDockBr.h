@@ -1,0 +1,330 @@
+#pragma once
+// The run-time unit of the dock bar package: the bar, its spacer, its background, its
+// floating window, and the window hook that keeps floating windows in step with a form.
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/Events.h"
+#include "platform/core/List.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Picture.h"
+#include "runtime/kwDockBrTypes.h"
+#include "runtime/kwGradient.h"
+
+#include <cstdint>
+
+namespace kw {
+
+class TkwDockBar;
+
+// Drag-and-drop event signatures: sender, source, position, acceptance.
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, bool&>;
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+
+// Unit-wide state shared by all bars: true while the user drags a bar, and while
+// ActivateDockForms hands activation to the floating windows of a form.
+extern bool gDragging;
+extern bool gActivating;
+
+// A bar's background settings: a style, a picture and the gradient's start colour. Every
+// change asks the owning control to repaint.
+class TkwDockBack : public TPersistent {
+    KW_CLASS(TkwDockBack, TPersistent)
+
+  public:
+    // `owner` is the control told to repaint; it must be given.
+    explicit TkwDockBack(TControl* owner);
+    ~TkwDockBack() override;
+
+    TkwDockBackStyle Style() const { return FStyle; }
+    void SetStyle(TkwDockBackStyle value);
+    TPicture* Picture() const { return FPicture.get(); }
+    // Copies the picture, always repainting.
+    void SetPicture(const TPicture* value);
+    TColor GetGradient() const;
+    void SetGradient(TColor value);
+    TGradient& Gradient() const { return *FGradient; }
+
+    // From another background: style, then picture; the gradient colour is not copied.
+    void Assign(const TPersistent* source) override;
+    TNotifyEvent& OnChange() { return FOnChange; }
+
+  protected:
+    virtual void Changed();
+
+  private:
+    std::unique_ptr<TGradient> FGradient;
+    TControl* FOwner;
+    TkwDockBackStyle FStyle = kwdSolid;
+    std::unique_ptr<TPicture> FPicture;
+    TNotifyEvent FOnChange;
+};
+
+// The small always-on-top tool window that hosts a floating bar.
+class TDockForm : public TForm {
+    KW_CLASS(TDockForm, TForm)
+    friend class TkwDockBar;
+
+  public:
+    // A hidden form without a stored form, owned by `owner` (the bar).
+    explicit TDockForm(TComponent* owner);
+
+    // Extra width (X) and height (Y) of the frame and title bar over the client area, from
+    // the hosted bar's options and the system metrics.
+    TPoint GetFrameSize() const;
+    // Close handler: hides the bar, whose visibility then hides this window.
+    void DockFormClose(TObject* sender, TCloseAction& action);
+
+    TkwDockBar* FDockBar = nullptr; // the bar hosted; set by the bar, never changed
+    bool FInNCActivate = false;     // forwarding WM_NCACTIVATE to the parent form
+
+  protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateWnd() override;
+    void WndProc(TMessage& message) override;
+    void Dispatch(TMessage& message) override;
+
+  private:
+    void WMSize(TMessage& message);
+    void WMGetMinMaxInfo(TMessage& message);
+    void WMNCHitTest(TMessage& message);
+    void WMNCActivate(TMessage& message);
+    void WMNCLButtonDown(TMessage& message);
+    void WMNCLButtonDblClk(TMessage& message);
+    void WMSizing(TMessage& message);
+    void ForwardCaptionPress(TMessage& message, UINT asMessage);
+};
+
+// The dock bar.
+class TkwDockBar : public TCustomPanel {
+    KW_CLASS(TkwDockBar, TCustomPanel)
+    friend class TDockForm;
+
+  public:
+    explicit TkwDockBar(TComponent* owner);
+
+    void Loaded() override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+    // Align, redeclared: alClient is ignored, every other value places the bar (SetDock).
+    TAlign GetAlign() const { return inherited::Align(); }
+    void SetAlign(TAlign value);
+    TAlign Align() const { return GetAlign(); }
+
+    // The floating window's rectangle, frame and title bar included.
+    int GetFloatLeft() const;
+    int GetFloatTop() const;
+    int GetFloatWidth() const;
+    int GetFloatHeight() const;
+    void SetFloatLeft(int value);
+    void SetFloatTop(int value);
+    void SetFloatWidth(int value);
+    void SetFloatHeight(int value);
+    int FloatLeft() const { return GetFloatLeft(); }
+    int FloatTop() const { return GetFloatTop(); }
+    int FloatWidth() const { return GetFloatWidth(); }
+    int FloatHeight() const { return GetFloatHeight(); }
+
+    TOptions Options() const { return FOptions; }
+    void SetOptions(TOptions value);
+    TDockBarStyle Style() const { return FStyle; }
+    // Repaints even when the style is unchanged.
+    void SetStyle(TDockBarStyle value);
+    TFont* TitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(const TFont* value);
+    int DockHeight() const { return FDockHeight; }
+    void SetDockHeight(int value);
+    int DockWidth() const { return FDockWidth; }
+    void SetDockWidth(int value);
+    TDockAlign Dock() const { return FDock; }
+    // Places the bar; every write repeats the whole transition.
+    void SetDock(TDockAlign value);
+    int GapSize() const { return FGapSize; }
+    void SetGapSize(int value);
+    uint16_t SpacesSize() const { return FSpacesSize; }
+    void SetSpacesSize(uint16_t value);
+    TkwDockBack* Background() const { return FBackground.get(); }
+    // Copies the given settings into the bar's own background object.
+    void SetBackground(const TkwDockBack* value);
+
+    // Sizes the floating window to the children's preferred size (with opAutoSize).
+    void ReSetFloatSize();
+    // The right and bottom edges of the farthest visible free children, at least 10 x 10.
+    TPoint GetMinSize() const;
+    // Shifts every free child by (dx, dy).
+    void MoveControls(int dx, int dy);
+    // The placement and floating rectangle in the application's INI file.
+    virtual void IniWrite();
+    virtual void IniRead();
+
+    TDockForm* DockForm() const { return FDockForm; }
+    TDockAlign LastDock() const { return FLastDock; }
+    TWinControl* DockParent() const { return FDockParent; }
+    TCustomForm* ParentForm() const { return FParentForm; }
+    bool Initialized() const { return FInitialized; }
+
+    TNotifyEvent& OnDocked() { return FOnDocked; }
+    TNotifyEvent& OnHide() { return FOnHide; }
+    TNotifyEvent& OnShow() { return FOnShow; }
+    TNotifyEvent& OnPaint() { return FOnPaint; }
+    // Stored with the bar; the platform raises no drag-and-drop or focus events yet.
+    TDragDropEvent& OnDragDrop() { return FOnDragDrop; }
+    TDragOverEvent& OnDragOver() { return FOnDragOver; }
+    TEndDragEvent& OnEndDrag() { return FOnEndDrag; }
+    TNotifyEvent& OnEnter() { return FOnEnter; }
+    TNotifyEvent& OnExit() { return FOnExit; }
+
+  protected:
+    void Destroy() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void WndProc(TMessage& message) override;
+    void AlignControls(TControl* control, TRect& rect) override;
+    void CreateWnd() override;
+    void Paint() override;
+    virtual void TriggerDockedEvent();
+    virtual void ResizeComponent();
+    virtual void DoHide();
+    virtual void DoShow();
+    void Resize() override;
+    void Dispatch(TMessage& message) override;
+
+    // Message handlers.
+    void WMSize(TMessage& message);
+    void wmLButtonDown(TMessage& message);
+    void wmMouseMove(TMessage& message);
+    void wmLButtonUp(TMessage& message);
+    void wmLButtonDblClk(TMessage& message);
+    void CMParentColorChanged(TMessage& message);
+    void CMParentShowHintChanged(TMessage& message);
+    void CMParentCtl3DChanged(TMessage& message);
+    void CMParentFontChanged(TMessage& message);
+    void CMTextChanged(TMessage& message);
+    void CMVisibleChanged(TMessage& message);
+
+    // Layout and measurement over the listed (free) children.
+    void SortControls();
+    void ArrangeControls(TRect& rect, TAlignChildren mode, bool place);
+    int MaxChildWidth() const;
+    int MaxChildHeight() const;
+    int TotalChildWidth() const;
+    int TotalChildHeight() const;
+    TRect CalcPreferredSize(const TRect& bounds, TAlignChildren mode);
+    void ExcludeAlignedControls(TRect& rect) const;
+
+    void DrawDragFrame(HDC dc, const TRect& rect, bool thick);
+    void PaintSeparators();
+    void PaintBackground(TRect rect);
+    void FontChanged(TObject* sender);
+
+    const TList<TControl>& ControlList() const { return *FControlList; }
+    uint8_t SortOrientation() const { return FSortOrientation; }
+    bool Docking() const { return FDocking; }
+
+  private:
+    void SetDockParent(TWinControl* value);
+    void SetParentForm(TCustomForm* value);
+
+    int FGapSize = 0;
+    std::unique_ptr<TkwDockBack> FBackground;
+    uint16_t FSpacesSize = 10;
+    TNotifyEvent FOnDocked;
+    bool FDocking = false;
+    int FMaxChildHeight = 0;
+    std::unique_ptr<TList<TControl>> FControlList;
+    TDockAlign FDock = dkFloat;
+    TWinControl* FDockParent = nullptr;
+    TCustomForm* FParentForm = nullptr;
+    int FDockHeight = 0;
+    int FDockWidth = 0;
+    TDockForm* FDockForm = nullptr;
+    uint8_t FSortOrientation = 255; // a TDockAlign ordinal, or 255 before the first ordering
+    TDockAlign FLastDock = dkFloat;
+    bool FInitialized = false;
+    TOptions FOptions = kDefaultOptions;
+    TDockBarStyle FStyle = kwdAuto;
+    std::unique_ptr<TFont> FTitleFont;
+    TNotifyEvent FOnHide;
+    TNotifyEvent FOnShow;
+    TNotifyEvent FOnPaint;
+    TDragDropEvent FOnDragDrop;
+    TDragOverEvent FOnDragOver;
+    TEndDragEvent FOnEndDrag;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
+};
+
+// A square gap among a bar's tools, SpacesSize pixels on a side; invisible at run time.
+class TkwSpace : public TGraphicControl {
+    KW_CLASS(TkwSpace, TGraphicControl)
+
+  public:
+    explicit TkwSpace(TComponent* owner);
+    void SetBounds(int left, int top, int width, int height) override;
+
+  protected:
+    void Paint() override;
+};
+
+// A component that replaces another window's procedure, passes every message on to the
+// procedure it replaced, and follows the window when it is recreated.
+class TkwBaseSubClass : public TComponent {
+    KW_CLASS(TkwBaseSubClass, TComponent)
+
+  public:
+    explicit TkwBaseSubClass(TComponent* owner);
+
+    TWinControl* Control() const { return FControl; }
+    void SetControl(TWinControl* value);
+    bool Active() const { return FActive; }
+    void SetActive(bool value);
+    HWND Handle() const { return FHandle; }
+    void SetHandle(HWND value);
+    TEvent<TObject*, intptr_t, intptr_t>& OnNotify() { return FOnNotify; }
+
+    virtual void WndProc(TMessage& message);
+    virtual void DoNotify(intptr_t a, intptr_t b);
+    virtual void ActiveChanged();
+    virtual void Rehook();
+
+  protected:
+    void Destroy() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+  private:
+    void Hook();
+    void Unhook();
+    void RetryTimerTick(TObject* sender);
+
+    bool FActive = false;
+    TEvent<TObject*, intptr_t, intptr_t> FOnNotify;
+    HWND FHandle = 0;
+    WNDPROC FObjectInstance = nullptr;
+    WNDPROC FOldWndProc = nullptr;
+    TWinControl* FControl = nullptr;
+    TTimer* FRetryTimer = nullptr;
+};
+
+// Ticks waited for a recreated window, shared by all hooks.
+extern int gRetryCount;
+
+// The hook on a bar's parent form.
+class TkwDockFormSub : public TkwBaseSubClass {
+    KW_CLASS(TkwDockFormSub, TkwBaseSubClass)
+
+  public:
+    using TkwBaseSubClass::TkwBaseSubClass;
+    void WndProc(TMessage& message) override;
+};
+
+// Whether `handle` is the floating window of one of `form`'s bars.
+bool IsDockFormHandle(TCustomForm* form, HWND handle);
+// Draws every floating window of `form` active or not (and, with opAutoHide, shows or
+// hides them).
+void ActivateDockForms(TCustomForm* form, WPARAM active);
+
+// Registers the bar, the spacer and the floating window with the streaming system.
+void RegisterDockBarClasses();
+
+} // namespace kw

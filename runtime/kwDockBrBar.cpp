@@ -1,0 +1,425 @@
+// The dock bar component: construction, loading, destruction, property behaviour, the
+// spacer control and the INI persistence of the bar's placement.
+
+#include "platform/controls/Publish.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Strings.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Metrics.h"
+#include "runtime/kwDockBr.h"
+
+#include <algorithm>
+
+namespace kw {
+
+bool gDragging = false;
+
+// --- Class descriptions --------------------------------------------------------------
+
+const TClassInfo& TkwDockBar::StaticClass() {
+    return DescribeClass<TkwDockBar>("TkwDockBar", TCustomPanel::StaticClass(), [](auto& b) {
+        b.Creatable();
+        b.Int("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(4);
+        PublishCaption(b);
+        PublishColor(b, clBtnFace);
+        PublishCtl3D(b);
+        PublishDragCursor(b);
+        PublishDragMode(b);
+        PublishEnabled(b);
+        b.Int("FloatHeight", &TkwDockBar::GetFloatHeight, &TkwDockBar::SetFloatHeight);
+        b.Int("FloatLeft", &TkwDockBar::GetFloatLeft, &TkwDockBar::SetFloatLeft);
+        b.Int("FloatTop", &TkwDockBar::GetFloatTop, &TkwDockBar::SetFloatTop);
+        b.Int("FloatWidth", &TkwDockBar::GetFloatWidth, &TkwDockBar::SetFloatWidth);
+        PublishFont(b);
+        b.Bool("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked).Default(0);
+        b.SetOf("Options", kOptionNames, &TkwDockBar::Options, &TkwDockBar::SetOptions)
+            .Default(kDefaultOptionsMask);
+        PublishParentColor(b, false);
+        PublishParentCtl3D(b);
+        PublishParentFont(b, true);
+        PublishParentShowHint(b);
+        PublishPopupMenu(b);
+        PublishShowHint(b);
+        b.Enum("Style", kDockBarStyleNames, &TkwDockBar::Style, &TkwDockBar::SetStyle);
+        PublishTabOrder(b);
+        PublishTabStop(b, false);
+        b.Object("TitleFont", [](TkwDockBar& o) -> TPersistent* { return o.TitleFont(); });
+        PublishVisible(b);
+        b.Int("SpacesSize", &TkwDockBar::SpacesSize, &TkwDockBar::SetSpacesSize).Default(10);
+        b.Event("OnHide", &TkwDockBar::OnHide);
+        b.Event("OnShow", &TkwDockBar::OnShow);
+        b.Event("OnPaint", &TkwDockBar::OnPaint);
+        PublishOnClick(b);
+        PublishOnDblClick(b);
+        b.Event("OnDragDrop", &TkwDockBar::OnDragDrop);
+        b.Event("OnDragOver", &TkwDockBar::OnDragOver);
+        b.Event("OnEndDrag", &TkwDockBar::OnEndDrag);
+        b.Event("OnEnter", &TkwDockBar::OnEnter);
+        b.Event("OnExit", &TkwDockBar::OnExit);
+        PublishOnMouseDown(b);
+        PublishOnMouseMove(b);
+        PublishOnMouseUp(b);
+        PublishOnResize(b);
+        b.Enum("Dock", kDockAlignNames, &TkwDockBar::Dock, &TkwDockBar::SetDock);
+        b.Int("DockHeight", &TkwDockBar::DockHeight, &TkwDockBar::SetDockHeight);
+        b.Int("DockWidth", &TkwDockBar::DockWidth, &TkwDockBar::SetDockWidth);
+        b.Event("OnDocked", &TkwDockBar::OnDocked);
+        b.Object("Background", [](TkwDockBar& o) -> TPersistent* { return o.Background(); });
+        b.Int("GapSize", &TkwDockBar::GapSize, &TkwDockBar::SetGapSize);
+    });
+}
+
+const TClassInfo& TkwSpace::StaticClass() {
+    return DescribeClass<TkwSpace>("TkwSpace", TGraphicControl::StaticClass(),
+                                   [](auto& b) { b.Creatable(); });
+}
+
+void TkwDockBar::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_LBUTTONDBLCLK:
+        wmLButtonDblClk(message);
+        break;
+    case WM_LBUTTONDOWN:
+        wmLButtonDown(message);
+        break;
+    case WM_LBUTTONUP:
+        wmLButtonUp(message);
+        break;
+    case WM_MOUSEMOVE:
+        wmMouseMove(message);
+        break;
+    case CM_PARENTCOLORCHANGED:
+        CMParentColorChanged(message);
+        break;
+    case CM_PARENTSHOWHINTCHANGED:
+        CMParentShowHintChanged(message);
+        break;
+    case CM_PARENTCTL3DCHANGED:
+        CMParentCtl3DChanged(message);
+        break;
+    case CM_PARENTFONTCHANGED:
+        CMParentFontChanged(message);
+        break;
+    case CM_TEXTCHANGED:
+        CMTextChanged(message);
+        break;
+    case CM_VISIBLECHANGED:
+        CMVisibleChanged(message);
+        break;
+    case WM_SIZE:
+        WMSize(message);
+        break;
+    default:
+        inherited::Dispatch(message);
+        break;
+    }
+}
+
+// --- Construction and destruction ----------------------------------------------------
+
+TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
+    FControlList = std::make_unique<TList<TControl>>();
+
+    FTitleFont = std::make_unique<TFont>();
+    FTitleFont->SetName("Small Fonts");
+    FTitleFont->SetSize(7);
+    FTitleFont->SetColor(clCaptionText);
+
+    FDockForm = new TDockForm(this);
+    FDockForm->FDockBar = this;
+    FDockForm->SetBorderStyle(bsSingle);
+    FDockForm->SetAutoScroll(false);
+    FDockForm->SetBorderIcons({});
+    FDockForm->VertScrollBar().SetVisible(false);
+    FDockForm->HorzScrollBar().SetVisible(false);
+
+    FBackground = std::make_unique<TkwDockBack>(this);
+
+    // FDock is still dkFloat here, so SetBounds records neither DockHeight nor DockWidth.
+    SetWidth(10);
+    SetHeight(10);
+    SetBevelOuter(bvNone);
+    SetBorderWidth(4);
+    gDragging = false;
+    FDock = dkTop;
+    FSortOrientation = 255;
+    FTitleFont->OnChange = [this](TObject* sender) { FontChanged(sender); };
+    SetFloatTop(0);
+    SetFloatLeft(0);
+    SetFloatHeight(0);
+    SetFloatWidth(0);
+    FOptions = kDefaultOptions;
+    ResizeComponent();
+    FSpacesSize = 10;
+    FGapSize = 0;
+}
+
+void TkwDockBar::Destroy() {
+    // Before the floating window goes, so the rectangle written is the window's.
+    if (FOptions.Contains(opAutoSave))
+        IniWrite();
+    FTitleFont.reset();
+    FControlList.reset();
+    FBackground.reset();
+    inherited::Destroy();
+}
+
+void TkwDockBar::CreateWnd() {
+    inherited::CreateWnd();
+    if (!FInitialized)
+        Loaded();
+    if (!FDockParent)
+        SetDockParent(Parent());
+}
+
+void TkwDockBar::Loaded() {
+    inherited::Loaded();
+    FInitialized = true;
+    SetDockParent(Parent());
+    SetParentForm(GetParentForm(this));
+    if (FParentForm && !Designing()) {
+        auto* hook = new TkwDockFormSub(this);
+        hook->SetControl(FParentForm);
+        hook->SetActive(true);
+    }
+    SetStyle(FStyle);
+    if (FOptions.Contains(opAutoSave))
+        IniRead();
+    SetDock(FDock);
+}
+
+// The dock parent and the parent form are referenced, not owned: when either is freed
+// first (a floating bar is not among its form's children), the reference is cleared.
+void TkwDockBar::SetDockParent(TWinControl* value) {
+    if (value == FDockParent)
+        return;
+    if (FDockParent && FDockParent != FParentForm)
+        FDockParent->RemoveFreeNotification(this);
+    FDockParent = value;
+    if (FDockParent)
+        FDockParent->FreeNotification(this);
+}
+
+void TkwDockBar::SetParentForm(TCustomForm* value) {
+    if (value == FParentForm)
+        return;
+    if (FParentForm && FParentForm != FDockParent)
+        FParentForm->RemoveFreeNotification(this);
+    FParentForm = value;
+    if (FParentForm)
+        FParentForm->FreeNotification(this);
+}
+
+void TkwDockBar::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove) {
+        if (component == FDockParent)
+            FDockParent = nullptr;
+        if (component == FParentForm)
+            FParentForm = nullptr;
+    }
+    inherited::Notification(component, operation);
+}
+
+// --- Property accessors --------------------------------------------------------------
+
+void TkwDockBar::SetAlign(TAlign value) {
+    if (value == alClient)
+        return;
+    SetDock(static_cast<TDockAlign>(static_cast<uint8_t>(value)));
+}
+
+int TkwDockBar::GetFloatLeft() const {
+    return FDockForm->Left();
+}
+int TkwDockBar::GetFloatTop() const {
+    return FDockForm->Top();
+}
+int TkwDockBar::GetFloatWidth() const {
+    return FDockForm->Width();
+}
+int TkwDockBar::GetFloatHeight() const {
+    return FDockForm->Height();
+}
+void TkwDockBar::SetFloatLeft(int value) {
+    FDockForm->SetLeft(value);
+}
+void TkwDockBar::SetFloatTop(int value) {
+    FDockForm->SetTop(value);
+}
+void TkwDockBar::SetFloatWidth(int value) {
+    FDockForm->SetWidth(value);
+}
+void TkwDockBar::SetFloatHeight(int value) {
+    FDockForm->SetHeight(value);
+}
+
+void TkwDockBar::SetOptions(TOptions value) {
+    value = TOptions::FromMask(value.Mask() & kOptionsMask);
+    if (value == FOptions)
+        return;
+    const TOptions old = FOptions;
+    FOptions = value;
+    // The window's creation parameters depend on opSizeable, opCaption and opCloseBox, but
+    // only a change of opSizeable recreates it.
+    if (old.Contains(opSizeable) != value.Contains(opSizeable))
+        FDockForm->RecreateWnd();
+    if (FDock == dkFloat)
+        ReSetFloatSize();
+    Invalidate();
+}
+
+void TkwDockBar::SetStyle(TDockBarStyle value) {
+    FStyle = value;
+    Invalidate();
+}
+
+void TkwDockBar::SetTitleFont(const TFont* value) {
+    FTitleFont->Assign(value);
+}
+
+void TkwDockBar::FontChanged(TObject*) {
+    // The title font is a stored setting only; nothing draws with it.
+}
+
+void TkwDockBar::SetDockHeight(int value) {
+    if (value == FDockHeight)
+        return;
+    FDockHeight = value;
+    if (FDock == dkTop || FDock == dkBottom)
+        SetHeight(value);
+}
+
+void TkwDockBar::SetDockWidth(int value) {
+    if (value == FDockWidth)
+        return;
+    FDockWidth = value;
+    if (FDock == dkLeft || FDock == dkRight)
+        SetWidth(value);
+}
+
+void TkwDockBar::SetBackground(const TkwDockBack* value) {
+    FBackground->Assign(value);
+}
+
+// --- Notifications -------------------------------------------------------------------
+
+void TkwDockBar::DoShow() {
+    FOnShow(this);
+}
+void TkwDockBar::DoHide() {
+    FOnHide(this);
+}
+void TkwDockBar::TriggerDockedEvent() {
+    FOnDocked(this);
+}
+
+// --- Message handlers ----------------------------------------------------------------
+
+void TkwDockBar::CMParentColorChanged(TMessage& message) {
+    if (ParentColor())
+        if (auto* owner = dynamic_cast<TControl*>(Owner()))
+            FDockForm->SetColor(owner->Color());
+    inherited::CMParentColorChanged(message);
+}
+
+void TkwDockBar::CMParentShowHintChanged(TMessage& message) {
+    if (ParentShowHint())
+        if (auto* owner = dynamic_cast<TControl*>(Owner()))
+            FDockForm->SetShowHint(owner->ShowHint());
+    inherited::CMParentShowHintChanged(message);
+}
+
+void TkwDockBar::CMParentCtl3DChanged(TMessage& message) {
+    if (ParentCtl3D())
+        if (auto* owner = dynamic_cast<TWinControl*>(Owner()))
+            FDockForm->SetCtl3D(owner->Ctl3D());
+    inherited::CMParentCtl3DChanged(message);
+}
+
+void TkwDockBar::CMParentFontChanged(TMessage& message) {
+    if (ParentFont())
+        if (auto* owner = dynamic_cast<TControl*>(Owner()))
+            FDockForm->Font()->Assign(owner->Font());
+    inherited::CMParentFontChanged(message);
+}
+
+void TkwDockBar::CMTextChanged(TMessage& message) {
+    FDockForm->SetCaption(Caption());
+    inherited::CMTextChanged(message);
+}
+
+void TkwDockBar::CMVisibleChanged(TMessage& message) {
+    if (FDock == dkFloat)
+        FDockForm->SetVisible(Visible());
+    inherited::CMVisibleChanged(message);
+    if (!Designing()) {
+        if (Visible())
+            DoShow();
+        else
+            DoHide();
+    }
+}
+
+// --- Position persistence ------------------------------------------------------------
+
+namespace {
+std::string IniFileName() {
+    return ExtractFileName(ChangeFileExt(ApplicationExeName(), ".ini"));
+}
+} // namespace
+
+void TkwDockBar::IniWrite() {
+    TIniFile ini(IniFileName());
+    ini.WriteInteger(Name(), "FloatLeft", GetFloatLeft());
+    ini.WriteInteger(Name(), "FloatTop", GetFloatTop());
+    ini.WriteInteger(Name(), "FloatWidth", GetFloatWidth());
+    ini.WriteInteger(Name(), "FloatHeight", GetFloatHeight());
+    ini.WriteInteger(Name(), "Dock", static_cast<int>(FDock));
+}
+
+void TkwDockBar::IniRead() {
+    TIniFile ini(IniFileName());
+    const int width = ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth());
+    const int height = ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight());
+    const int top = std::max(0, ini.ReadInteger(Name(), "FloatTop", GetFloatTop()));
+    const int left = std::max(0, ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft()));
+    FDockForm->SetBounds(left, top, width, height);
+    SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
+    SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));
+    const int dock = ini.ReadInteger(Name(), "Dock", static_cast<int>(FDock));
+    SetDock(static_cast<TDockAlign>(static_cast<uint8_t>(dock & 0xFF)));
+}
+
+// --- The spacer ----------------------------------------------------------------------
+
+TkwSpace::TkwSpace(TComponent* owner) : TGraphicControl(owner) {
+    SetControlStyle({});
+    SetEnabled(false);
+}
+
+void TkwSpace::SetBounds(int left, int top, int width, int height) {
+    if (auto* bar = dynamic_cast<TkwDockBar*>(Parent())) {
+        width = bar->SpacesSize();
+        height = bar->SpacesSize();
+    }
+    inherited::SetBounds(left, top, width, height);
+}
+
+void TkwSpace::Paint() {
+    inherited::Paint();
+    if (Designing()) {
+        Canvas()->Brush().SetColor(clBlack);
+        Canvas()->Brush().SetStyle(bsSolid);
+        Canvas()->FrameRect(Rect(0, 0, Width(), Height()));
+    }
+}
+
+// --- Registration --------------------------------------------------------------------
+
+void RegisterDockBarClasses() {
+    RegisterClass(TkwDockBar::StaticClass());
+    RegisterClass(TkwSpace::StaticClass());
+}
+
+} // namespace kw

@@ -1,0 +1,439 @@
+// Docking and floating: the placement operation, the floating tool window, and dragging
+// and double-clicking by the mouse.
+
+#include "platform/win/Desktop.h"
+#include "platform/win/Input.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
+#include "runtime/kwDockBr.h"
+
+#include <algorithm>
+
+namespace kw {
+
+// --- Dock placement ------------------------------------------------------------------
+
+void TkwDockBar::SetDock(TDockAlign value) {
+    // 1-3: record the new placement and the last edge.
+    FDocking = true;
+    const TDockAlign old = FDock;
+    FDock = value;
+    if (old != dkFloat)
+        FLastDock = old;
+    // 4: while loading only record it; Loaded places the bar.
+    if (Loading())
+        return;
+
+    // 5: place.
+    switch (value) {
+    case dkFloat:
+        if (GetFloatWidth() + GetFloatHeight() < 30 && FOptions.Contains(opAutoSize))
+            ReSetFloatSize();
+        if (Designing()) {
+            inherited::SetAlign(alNone);
+            return;
+        }
+        // A bar that never got a dock parent must still find its way back.
+        if (!FDockParent && Parent() != FDockForm)
+            SetDockParent(Parent());
+        SetParent(FDockForm);
+        inherited::SetAlign(alClient);
+        FDockForm->SetVisible(true);
+        return; // a floating placement raises no OnDocked and keeps FDocking set
+    case dkTop:
+    case dkBottom: {
+        FDockForm->Hide();
+        inherited::SetAlign(value == dkTop ? alTop : alBottom);
+        if (old == dkFloat && FDockParent)
+            SetParent(FDockParent);
+        if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
+            const TRect r = CalcPreferredSize(Rect(0, 0, Width(), FDockHeight), acTop);
+            SetHeight(r.Height() + 2 * BorderWidth());
+        } else {
+            SetHeight(FDockHeight);
+        }
+        break;
+    }
+    case dkLeft:
+    case dkRight: {
+        FDockForm->Hide();
+        inherited::SetAlign(value == dkLeft ? alLeft : alRight);
+        if (old == dkFloat && FDockParent)
+            SetParent(FDockParent);
+        if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
+            const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, Height()), acSide);
+            SetWidth(r.Width() + 2 * BorderWidth());
+        } else {
+            SetWidth(FDockWidth);
+        }
+        break;
+    }
+    default:
+        FDock = old; // not a placement: the previous one stays
+        break;
+    }
+    // 6-7.
+    FDocking = false;
+    TriggerDockedEvent();
+}
+
+void TkwDockBar::ReSetFloatSize() {
+    if (!FOptions.Contains(opAutoSize))
+        return;
+    const TRect r = CalcPreferredSize(Rect(0, 0, Width(), Height()), acTop);
+    const TPoint f = FDockForm->GetFrameSize();
+    SetFloatWidth(r.Width() + f.X);
+    SetFloatHeight(r.Height() + f.Y);
+}
+
+// --- The floating window -------------------------------------------------------------
+
+const TClassInfo& TDockForm::StaticClass() {
+    return DescribeClass<TDockForm>("TDockForm", TForm::StaticClass(), [](auto&) {});
+}
+
+TDockForm::TDockForm(TComponent* owner) : TForm(owner, TCustomForm::CreateNewTag{}) {
+    OnClose() = [this](TObject* sender, TCloseAction& action) { DockFormClose(sender, action); };
+}
+
+void TDockForm::DockFormClose(TObject*, TCloseAction&) {
+    if (FDockBar)
+        FDockBar->SetVisible(false);
+}
+
+TPoint TDockForm::GetFrameSize() const {
+    const TOptions options = FDockBar ? FDockBar->Options() : kDefaultOptions;
+    TPoint f;
+    if (options.Contains(opSizeable)) {
+        f.X = 2 * GetSystemMetrics(SM_CXFRAME);
+        f.Y = 2 * GetSystemMetrics(SM_CYFRAME);
+    } else {
+        f.X = 2 * GetSystemMetrics(SM_CXDLGFRAME);
+        f.Y = 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    }
+    if (options.Contains(opCaption))
+        f.Y += GetSystemMetrics(SM_CYSMCAPTION);
+    return f;
+}
+
+void TDockForm::CreateParams(TCreateParams& params) {
+    inherited::CreateParams(params);
+    const TOptions options = FDockBar ? FDockBar->Options() : kDefaultOptions;
+    if (options.Contains(opSizeable)) {
+        params.Style |= WS_POPUP | WS_THICKFRAME;
+        params.Style &= ~WS_DLGFRAME;
+    } else {
+        params.Style |= WS_POPUP;
+        params.Style &= ~WS_DLGFRAME;
+    }
+    if (options.Contains(opCaption)) {
+        params.Style |= WS_CAPTION;
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+    }
+    if (options.Contains(opCloseBox))
+        params.Style |= WS_SYSMENU;
+}
+
+void TDockForm::CreateWnd() {
+    inherited::CreateWnd();
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TDockForm::WndProc(TMessage& message) {
+    inherited::WndProc(message);
+}
+
+void TDockForm::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_SIZE:
+        WMSize(message);
+        break;
+    case WM_GETMINMAXINFO:
+        WMGetMinMaxInfo(message);
+        break;
+    case WM_NCHITTEST:
+        WMNCHitTest(message);
+        break;
+    case WM_NCACTIVATE:
+        WMNCActivate(message);
+        break;
+    case WM_NCLBUTTONDOWN:
+        WMNCLButtonDown(message);
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        WMNCLButtonDblClk(message);
+        break;
+    case WM_SIZING:
+        WMSizing(message);
+        break;
+    default:
+        inherited::Dispatch(message);
+        break;
+    }
+}
+
+void TDockForm::WMSize(TMessage& message) {
+    inherited::Dispatch(message);
+    if (TWMSize(message).SizeType() == SIZE_RESTORED)
+        Perform(WM_NCPAINT, 0, 0);
+}
+
+void TDockForm::WMGetMinMaxInfo(TMessage& message) {
+    inherited::Dispatch(message);
+    if (MINMAXINFO* info = TWMGetMinMaxInfo(message).MinMaxInfo())
+        info->ptMinTrackSize = {10, 10};
+}
+
+void TDockForm::WMNCHitTest(TMessage& message) {
+    inherited::Dispatch(message);
+    // No corner sizes: the window is sized either across or down.
+    switch (message.Result) {
+    case HTTOPLEFT:
+    case HTBOTTOMLEFT:
+        message.Result = HTLEFT;
+        break;
+    case HTTOPRIGHT:
+    case HTBOTTOMRIGHT:
+        message.Result = HTRIGHT;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDockForm::WMNCActivate(TMessage& message) {
+    TCustomForm* parentForm = FDockBar ? FDockBar->ParentForm() : nullptr;
+    if (parentForm && !FInNCActivate) {
+        const HWND parent = parentForm->Handle();
+        if (message.LParam == static_cast<LPARAM>(parent))
+            message.WParam = 1;
+        FInNCActivate = true;
+        SendMessageA(parent, WM_NCACTIVATE, message.WParam, message.LParam);
+        FInNCActivate = false;
+    }
+    inherited::Dispatch(message);
+}
+
+void TDockForm::ForwardCaptionPress(TMessage& message, UINT asMessage) {
+    TPoint p{PointLParamX(message.LParam), PointLParamY(message.LParam)};
+    p = FDockBar->ScreenToClient(p);
+    FDockBar->Perform(asMessage, 0, MakePointLParam(p.X, p.Y));
+}
+
+void TDockForm::WMNCLButtonDown(TMessage& message) {
+    if (FDockBar && message.WParam == HTCAPTION)
+        ForwardCaptionPress(message, WM_LBUTTONDOWN);
+    else
+        inherited::Dispatch(message);
+}
+
+void TDockForm::WMNCLButtonDblClk(TMessage& message) {
+    if (FDockBar && message.WParam == HTCAPTION)
+        ForwardCaptionPress(message, WM_LBUTTONDBLCLK);
+    else
+        inherited::Dispatch(message);
+}
+
+void TDockForm::WMSizing(TMessage& message) {
+    inherited::Dispatch(message);
+    if (!FDockBar || !FDockBar->Options().Contains(opAutoSize))
+        return;
+    TWMSizing sizing(message);
+    if (message.LParam == 0)
+        return;
+    TRect* proposed = &sizing.DragRect();
+    const int w = proposed->Width();
+    const int h = proposed->Height();
+    const TPoint f = GetFrameSize();
+    TRect r = Rect(0, 0, w - f.X, h - f.Y);
+    const auto edge = sizing.Edge();
+    if (edge == WMSZ_LEFT || edge == WMSZ_RIGHT)
+        r = FDockBar->CalcPreferredSize(r, acAcross);
+    else if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM)
+        r = FDockBar->CalcPreferredSize(r, acDown);
+    const int nw = r.Width() + f.X;
+    const int nh = r.Height() + f.Y;
+    if (edge == WMSZ_LEFT || edge == WMSZ_TOP) {
+        proposed->Left = proposed->Right - nw;
+        proposed->Top = proposed->Bottom - nh;
+    } else if (edge == WMSZ_RIGHT || edge == WMSZ_BOTTOM) {
+        proposed->Right = proposed->Left + nw;
+        proposed->Bottom = proposed->Top + nh;
+    }
+}
+
+// The floating bar's own non-client mouse messages belong to its window.
+void TkwDockBar::WndProc(TMessage& message) {
+    if (FDock == dkFloat && message.Msg >= WM_NCMOUSEMOVE && message.Msg <= WM_NCLBUTTONUP) {
+        FDockForm->WndProc(message);
+        return;
+    }
+    inherited::WndProc(message);
+}
+
+// --- Drag and dock by mouse ----------------------------------------------------------
+
+namespace {
+
+constexpr int kZoneStart = 25;
+constexpr int kZoneDepth = 35;
+constexpr int kReanchor = 10;
+
+// One drag at a time: the pressed bar holds the mouse capture.
+bool gDragMoved = false;
+TRect gDragRect;
+TPoint gDragLastPos;
+TRect gDragStartRect;
+int gDragFloatWidth = 0;
+int gDragFloatHeight = 0;
+int gDragTopWidth = 0;
+int gDragDockHeight = 0;
+bool gDragThick = false;
+TRect gTopZone;
+TRect gBottomZone;
+TRect gLeftZone;
+TRect gRightZone;
+
+TPoint MessagePoint(const TMessage& m) {
+    return {PointLParamX(m.LParam), PointLParamY(m.LParam)};
+}
+
+} // namespace
+
+void TkwDockBar::DrawDragFrame(HDC dc, const TRect& rect, bool thick) {
+    TRect r = rect;
+    DrawFocusRect(dc, r);
+    InflateRect(r, -1, -1);
+    if (thick)
+        DrawFocusRect(dc, r);
+    InflateRect(r, -1, -1);
+    if (thick)
+        DrawFocusRect(dc, r);
+}
+
+void TkwDockBar::wmLButtonDown(TMessage& message) {
+    if (!FOptions.Contains(opLock) && FDockParent) {
+        if (FDock != dkFloat && GetFloatWidth() + GetFloatHeight() < 30)
+            ReSetFloatSize();
+        TRect r;
+        GetWindowRect(FDockParent->Handle(), r);
+        r.Top += kZoneStart;
+        if (FOptions.Contains(opAllowTopBtmDock)) {
+            gTopZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
+            gBottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
+        } else {
+            gTopZone = {};
+            gBottomZone = {};
+        }
+        if (FOptions.Contains(opAllowSideDock)) {
+            gLeftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
+            gRightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
+        } else {
+            gLeftZone = {};
+            gRightZone = {};
+        }
+        GetWindowRect(FDock == dkFloat ? FDockForm->Handle() : Handle(), gDragRect);
+        gDragLastPos = MessagePoint(message);
+        const int cx = GetSystemMetrics(SM_CXDOUBLECLK);
+        const int cy = GetSystemMetrics(SM_CYDOUBLECLK);
+        gDragStartRect = Bounds(gDragLastPos.X - cx / 2, gDragLastPos.Y - cy / 2, cx, cy);
+        gDragFloatWidth = GetFloatWidth();
+        gDragFloatHeight = GetFloatHeight();
+        gDragTopWidth = gTopZone.Right - gTopZone.Left;
+        gDragDockHeight = FDockHeight;
+        gDragMoved = false;
+        SetCapture(Handle());
+        gDragging = true;
+        gDragThick = FDock == dkFloat;
+        const HDC dc = GetDC(0);
+        DrawDragFrame(dc, gDragRect, gDragThick);
+        ReleaseDC(0, dc);
+    }
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::wmMouseMove(TMessage& message) {
+    const TPoint pos = MessagePoint(message);
+    if (gDragging && (gDragMoved || !PtInRect(gDragStartRect, pos))) {
+        gDragMoved = true;
+        const HDC dc = GetDC(0);
+        DrawDragFrame(dc, gDragRect, gDragThick);
+        gDragThick = false;
+        const TPoint pt = ClientToScreen(pos);
+        TWinControl* p = Parent();
+        TSize s;
+        if (PtInRect(gTopZone, pt) || PtInRect(gBottomZone, pt)) {
+            kw::SetCursor(Screen->Cursors(crDrag));
+            s = {p->Width(), FDockHeight};
+            if (FOptions.Contains(opAutoSize)) {
+                const TRect r = CalcPreferredSize(Rect(0, 0, p->Width(), FDockHeight), acTop);
+                s = {r.Width(), r.Height()};
+            }
+        } else if (PtInRect(gLeftZone, pt) || PtInRect(gRightZone, pt)) {
+            kw::SetCursor(Screen->Cursors(crDrag));
+            s = {FDockWidth, p->Height()};
+            if (FOptions.Contains(opAutoSize)) {
+                const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, p->Height()), acSide);
+                s = {r.Width(), r.Height()};
+            }
+        } else {
+            kw::SetCursor(Screen->Cursors(crDefault));
+            if (FOptions.Contains(opAllowFloat)) {
+                gDragThick = true;
+                s = {gDragFloatWidth, gDragFloatHeight};
+            } else {
+                s = {gDragTopWidth, gDragDockHeight};
+            }
+        }
+        gDragRect = Bounds(gDragRect.Left, gDragRect.Top, s.cx, s.cy);
+        OffsetRect(gDragRect, pos.X - gDragLastPos.X, pos.Y - gDragLastPos.Y);
+        if (!PtInRect(gDragRect, pt))
+            gDragRect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
+        DrawDragFrame(dc, gDragRect, gDragThick);
+        gDragLastPos = pos;
+        ReleaseDC(0, dc);
+    }
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::wmLButtonUp(TMessage& message) {
+    if (gDragging) {
+        const TPoint pos = MessagePoint(message);
+        const HDC dc = GetDC(0);
+        DrawDragFrame(dc, gDragRect, gDragThick);
+        OffsetRect(gDragRect, pos.X - gDragLastPos.X, pos.Y - gDragLastPos.Y);
+        ReleaseDC(0, dc);
+        ReleaseCapture();
+        gDragging = false;
+        if (gDragMoved) {
+            // The pointer decides the drop; the outline only gives the floating position.
+            const TPoint pt = ClientToScreen(pos);
+            if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gTopZone, pt)) {
+                SetDock(dkTop);
+            } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gBottomZone, pt)) {
+                SetDock(dkBottom);
+            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gLeftZone, pt)) {
+                SetDock(dkLeft);
+            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gRightZone, pt)) {
+                SetDock(dkRight);
+            } else if (FOptions.Contains(opAllowFloat)) {
+                FDockForm->SetBounds(gDragRect.Left, gDragRect.Top, FDockForm->Width(),
+                                     FDockForm->Height());
+                SetDock(dkFloat);
+            }
+        }
+    }
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::wmLButtonDblClk(TMessage& message) {
+    ReleaseCapture();
+    gDragging = false;
+    inherited::Dispatch(message);
+    if (FOptions.Contains(opAllowFloat) && FOptions.Contains(opDblClkDock) &&
+        !FOptions.Contains(opLock))
+        SetDock(FDock == dkFloat ? FLastDock : dkFloat);
+}
+
+} // namespace kw

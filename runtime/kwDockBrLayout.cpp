@@ -1,0 +1,346 @@
+// Layout and sizing of the dock bar: listing and ordering the free children, laying them
+// out in rows or a column, measuring the preferred size, and resizing the bar to it.
+
+#include "runtime/kwDockBr.h"
+
+#include <algorithm>
+
+namespace kw {
+
+namespace {
+
+bool IsSpace(const TControl* c) {
+    return dynamic_cast<const TkwSpace*>(c) != nullptr;
+}
+
+TAlignChildren ArrangementFor(TDockAlign dock) {
+    switch (dock) {
+    case dkFloat:
+        return acAcross;
+    case dkTop:
+    case dkBottom:
+        return acTop;
+    default:
+        return acSide;
+    }
+}
+
+} // namespace
+
+// --- Child ordering and arrangement --------------------------------------------------
+
+void TkwDockBar::AlignControls(TControl* control, TRect& rect) {
+    if (Destroying() || !FControlList)
+        return;
+    DisableAlign();
+    // The bar first takes its preferred size, measured on the list of the previous pass.
+    ResizeComponent();
+    rect = GetClientRect();
+    inherited::AlignControls(control, rect);
+    SortControls();
+    ArrangeControls(rect, ArrangementFor(FDock), true);
+    EnableAlign();
+}
+
+void TkwDockBar::SortControls() {
+    if (FSortOrientation == 255)
+        FSortOrientation = static_cast<uint8_t>(FDock);
+    FControlList->Clear();
+    for (int i = 0; i < ControlCount(); ++i)
+        if (Controls(i)->Align() == alNone)
+            FControlList->Add(Controls(i));
+    FMaxChildHeight = MaxChildHeight();
+    if (!FControlList->Empty()) {
+        // Positions are read in the orientation they were laid out in, so a switch between
+        // a row and a column keeps the order.
+        const auto orientation = static_cast<TDockAlign>(FSortOrientation);
+        const int pitch = FMaxChildHeight + BorderWidth();
+        FControlList->Sort([orientation, pitch](TControl* a, TControl* b) {
+            switch (orientation) {
+            case dkFloat:
+                if (pitch > 0) {
+                    const int rows = a->Top() / pitch - b->Top() / pitch;
+                    if (rows != 0)
+                        return rows;
+                }
+                return a->Left() - b->Left();
+            case dkTop:
+            case dkBottom:
+                return a->Left() - b->Left();
+            case dkLeft:
+            case dkRight:
+                return a->Top() - b->Top();
+            }
+            return 0;
+        });
+    }
+    FSortOrientation = static_cast<uint8_t>(FDock);
+}
+
+void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
+    // 1-3: start values; nothing to do without opAutoAlign or without height.
+    if (!FOptions.Contains(opAutoAlign))
+        return;
+    int x = rect.Left;
+    int y = rect.Top;
+    const int h = MaxChildHeight();
+    int row = 0;
+    int maxRight = MaxChildWidth();
+    const int totalW = TotalChildWidth();
+    if (h == 0)
+        return;
+    // 4: the row count of acDown.
+    const int rows = std::max(1, (rect.Bottom - rect.Top - h) / h + 1);
+    const int border = BorderWidth();
+    const TList<TControl>& list = *FControlList;
+    const int count = list.Count();
+
+    // 5: a placing pass shows the spacers again and decides anew which fall on a break.
+    if (place)
+        for (int i = 1; i < count; ++i)
+            if (IsSpace(list[i]))
+                list[i]->SetVisible(true);
+
+    // 6: place (or only measure) each child in turn.
+    for (int i = 0; i < count; ++i) {
+        TControl* c = list[i];
+        if (c->Align() != alNone)
+            continue;
+        if (place) {
+            int left = x;
+            int top = y;
+            switch (mode) {
+            case acAcross:
+            case acDown:
+                top = rect.Top + (h - c->Height()) / 2 + (h + border) * row;
+                break;
+            case acSide:
+                left = rect.Left + (rect.Right - rect.Left - c->Width()) / 2;
+                break;
+            case acTop:
+                top = rect.Top + (rect.Bottom - rect.Top - c->Height()) / 2;
+                break;
+            }
+            c->SetBounds(left, top, c->Width(), c->Height());
+        }
+        x += c->Width() + FGapSize;
+        y += c->Height();
+        if (!IsSpace(c))
+            maxRight = std::max(maxRight, x);
+        if (i == count - 1)
+            continue;
+        TControl* next = list[i + 1];
+        bool newRow = false;
+        if (mode == acAcross)
+            newRow = x + next->Width() > rect.Right;
+        else if (mode == acDown)
+            newRow = x > rect.Left + totalW / rows;
+        if (newRow) {
+            // A spacer never begins a row: it is hidden and stays at the end of this one.
+            if (IsSpace(next)) {
+                if (place)
+                    next->SetVisible(false);
+            } else {
+                x = rect.Left;
+                ++row;
+            }
+        }
+    }
+
+    // 7: the measured extent (wrapped arrangements mix a coordinate and a size).
+    switch (mode) {
+    case acAcross:
+    case acDown:
+        rect.Right = maxRight;
+        rect.Bottom = (row + 1) * (h + border);
+        break;
+    case acSide:
+        rect.Right = rect.Left + MaxChildWidth();
+        rect.Bottom = rect.Top + TotalChildHeight();
+        break;
+    case acTop:
+        rect.Right = rect.Left + TotalChildWidth();
+        rect.Bottom = rect.Top + h;
+        break;
+    }
+}
+
+int TkwDockBar::MaxChildWidth() const {
+    int result = 0;
+    for (TControl* c : *FControlList)
+        if (c->Align() == alNone)
+            result = std::max(result, c->Width());
+    return result;
+}
+
+int TkwDockBar::MaxChildHeight() const {
+    int result = 0;
+    for (TControl* c : *FControlList)
+        if (c->Align() == alNone)
+            result = std::max(result, c->Height());
+    return result;
+}
+
+int TkwDockBar::TotalChildWidth() const {
+    int result = 0;
+    for (TControl* c : *FControlList)
+        if (c->Align() == alNone)
+            result += c->Width();
+    return result;
+}
+
+int TkwDockBar::TotalChildHeight() const {
+    int result = 0;
+    for (TControl* c : *FControlList)
+        if (c->Align() == alNone)
+            result += c->Height();
+    return result;
+}
+
+void TkwDockBar::MoveControls(int dx, int dy) {
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->Align() != alNone)
+            continue;
+        c->SetLeft(c->Left() + dx);
+        c->SetTop(c->Top() + dy);
+    }
+}
+
+void TkwDockBar::SetGapSize(int value) {
+    if (value == FGapSize)
+        return;
+    FGapSize = value;
+    Realign();
+}
+
+void TkwDockBar::SetSpacesSize(uint16_t value) {
+    if (value == FSpacesSize)
+        return;
+    FSpacesSize = value;
+    // The children's changed bounds make the platform realign the bar.
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (IsSpace(c))
+            c->SetBounds(c->Left(), c->Top(), value, value);
+    }
+}
+
+// --- Preferred size ------------------------------------------------------------------
+
+TRect TkwDockBar::CalcPreferredSize(const TRect& bounds, TAlignChildren mode) {
+    const int border = BorderWidth();
+    TRect r = bounds;
+    InflateRect(r, -border, -border);
+    TRect t = r;
+    ExcludeAlignedControls(t);
+    const int dw = r.Width() - t.Width();
+    const int dh = r.Height() - t.Height();
+    // Rows wrap in the inset area, not in what the aligned children leave of it.
+    ArrangeControls(r, mode, false);
+    InflateRect(r, border, border);
+    return Rect(bounds.Left, bounds.Top, bounds.Left + r.Width() + std::max(0, dw),
+                bounds.Top + r.Height() + std::max(0, dh));
+}
+
+void TkwDockBar::ExcludeAlignedControls(TRect& rect) const {
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        const TAlign a = c->Align();
+        if (a != alTop && a != alBottom && a != alLeft && a != alRight)
+            continue;
+        const bool counted =
+            c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));
+        if (!counted)
+            continue;
+        switch (a) {
+        case alTop:
+            rect.Top += c->Height();
+            break;
+        case alBottom:
+            rect.Bottom -= c->Height();
+            break;
+        case alLeft:
+            rect.Left += c->Width();
+            break;
+        case alRight:
+            rect.Right -= c->Width();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TPoint TkwDockBar::GetMinSize() const {
+    TPoint p{10, 10};
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != alNone)
+            continue;
+        p.X = std::max(p.X, c->Left() + c->Width());
+        p.Y = std::max(p.Y, c->Top() + c->Height());
+    }
+    return p;
+}
+
+// --- Bar resizing --------------------------------------------------------------------
+
+void TkwDockBar::ResizeComponent() {
+    if (Destroying() || !FOptions.Contains(opAutoSize) || !FControlList)
+        return;
+    // When the measurement measures nothing, the preferred size is the present size plus
+    // the edge-aligned children's room, which would grow on every call: leave it alone.
+    if (!FOptions.Contains(opAutoAlign) || MaxChildHeight() == 0) {
+        TRect t = BoundsRect();
+        ExcludeAlignedControls(t);
+        if (t != BoundsRect())
+            return;
+    }
+    const TRect b = BoundsRect();
+    switch (FDock) {
+    case dkFloat: {
+        const TRect p = CalcPreferredSize(b, acAcross);
+        const TPoint f = FDockForm->GetFrameSize();
+        FDockForm->SetBounds(FDockForm->Left(), FDockForm->Top(), p.Width() + f.X,
+                             p.Height() + f.Y);
+        break;
+    }
+    case dkTop:
+    case dkBottom:
+        SetHeight(CalcPreferredSize(b, acTop).Height());
+        break;
+    case dkLeft:
+    case dkRight:
+        SetWidth(CalcPreferredSize(b, acSide).Width());
+        break;
+    }
+}
+
+void TkwDockBar::WMSize(TMessage& message) {
+    inherited::WMSize(message);
+    if (!Loading())
+        ResizeComponent();
+}
+
+void TkwDockBar::SetBounds(int left, int top, int width, int height) {
+    inherited::SetBounds(left, top, width, height);
+    if (!FDocking) {
+        if (FDock == dkTop || FDock == dkBottom)
+            FDockHeight = Height();
+        else if (FDock == dkLeft || FDock == dkRight)
+            FDockWidth = Width();
+    }
+    // In the designer a floating bar stays on the form; its place there is the floating
+    // window's.
+    if (Designing() && FDock == dkFloat && FDockForm) {
+        const TPoint f = FDockForm->GetFrameSize();
+        FDockForm->SetBounds(Left(), Top(), Width() + f.X, Height() + f.Y);
+    }
+}
+
+void TkwDockBar::Resize() {
+    inherited::Resize();
+}
+
+} // namespace kw
