@@ -1,0 +1,98 @@
+#include "platform/present/Presenter.h"
+
+#include "platform/gfx/Screenshot.h"
+#include "platform/present/HeadlessPresenter.h"
+#include "platform/win/Desktop.h"
+
+#include <cstdlib>
+
+#ifdef KW_HAVE_X11
+#include "platform/present/X11Presenter.h"
+#endif
+
+namespace kw {
+
+bool Presenter::Present() {
+    Surface screen = ComposeScreen();
+    if (hasShown_ && screen == shown_)
+        return false;
+    shown_ = std::move(screen);
+    hasShown_ = true;
+    ++showCount_;
+    Show(shown_);
+    return true;
+}
+
+void Presenter::Run(const FrameCallback& onFrame) {
+    if (running_)
+        throw EInvalidOperation("The presenter's loop is running already");
+    // Clears the running state however the loop ends, a throwing step included.
+    struct LoopGuard {
+        Presenter& p;
+        ~LoopGuard() {
+            p.running_ = false;
+            p.EndLoop();
+        }
+    };
+    running_ = true;
+    stopRequested_ = false;
+    BeginLoop();
+    LoopGuard guard{*this};
+    while (!stopRequested_) {
+        if (!RunFrame())
+            break;
+        ++framesRun_;
+        if (onFrame && onFrame() == LoopControl::Stop)
+            stopRequested_ = true;
+        ProcessPendingMessages();
+        Present();
+    }
+}
+
+Surface Presenter::Screenshot() const {
+    return ComposeScreen();
+}
+
+void Presenter::SaveScreenshot(const std::string& path) const {
+    SaveScreenPng(path);
+}
+
+void Presenter::SaveWindowScreenshot(HWND window, const std::string& path) const {
+    SaveWindowPng(window, path);
+}
+
+bool X11PresenterBuilt() {
+#ifdef KW_HAVE_X11
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<Presenter> MakePresenter(PresenterKind kind) {
+    switch (kind) {
+    case PresenterKind::Headless:
+        return std::make_unique<HeadlessPresenter>();
+    case PresenterKind::X11:
+#ifdef KW_HAVE_X11
+        return std::make_unique<X11Presenter>();
+#else
+        throw EPresenterError("This build has no X11 presenter");
+#endif
+    case PresenterKind::Auto:
+        break;
+    }
+#ifdef KW_HAVE_X11
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) {
+        try {
+            return std::make_unique<X11Presenter>();
+        } catch (const EPresenterError&) {
+            // The display is named but cannot be used: fall back to headless.
+        }
+    }
+#endif
+    return std::make_unique<HeadlessPresenter>();
+}
+
+} // namespace kw
