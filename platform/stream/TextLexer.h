@@ -1,0 +1,57 @@
+#pragma once
+// Splits a text form into tokens: identifiers (with dots), strings (quoted parts and
+// #nnn character codes run together), integers, decimals, binary blocks and symbols.
+// Errors are EReadError with the line they occur on.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+enum class TTokenKind : uint8_t { End, Symbol, Ident, String, Integer, Float, Binary };
+
+struct TToken {
+    TTokenKind Kind = TTokenKind::End;
+    char Symbol = 0;            // Symbol: one of = : [ ] ( ) < > , + -
+    std::string Text;           // Ident: the name; String: the decoded text (UTF-8)
+    int64_t Int = 0;            // Integer
+    double Float = 0;           // Float
+    std::vector<uint8_t> Bytes; // Binary
+    int Line = 1;               // where the token starts
+
+    bool IsSymbol(char c) const { return Kind == TTokenKind::Symbol && Symbol == c; }
+    // Case-insensitive keyword test on an identifier.
+    bool IsIdent(std::string_view keyword) const;
+    // How the token reads in an error message ("identifier Foo", "a string", "end of file").
+    std::string Describe() const;
+};
+
+class TTextLexer {
+  public:
+    explicit TTextLexer(std::string_view text);
+
+    const TToken& Peek() const { return current_; }
+    TToken Next();
+
+  private:
+    void Scan();
+    void SkipBlanks();
+    void ScanIdent();
+    void ScanNumber();
+    void ScanString();
+    void ScanBinary();
+    [[noreturn]] void Fail(const std::string& message, int line) const;
+    char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    TToken current_;
+};
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, uint32_t codePoint);
+
+} // namespace kw
