@@ -299,6 +299,7 @@ class TControl : public TComponent {
 
   private:
     friend class TWinControl;
+    friend class TCustomForm;
     void FontChanged(TObject* sender);
     void DoMouseDown(TMessage& message, TMouseButton button, TShiftState shift);
     void DoMouseUp(TMessage& message, TMouseButton button);
@@ -443,6 +444,7 @@ class TWinControl : public TControl {
     void MainWndProc(TMessage& message);
     void CreateChildHandles();
     friend class InitWindowProcedure;
+    friend class TControl;
 
     HWND handle_ = 0;
     WNDPROC objectInstance_ = nullptr;

@@ -1,0 +1,20 @@
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/ClassRegistry.h"
+
+namespace kw {
+
+void RegisterControlClasses() {
+    RegisterClass(TForm::StaticClass());
+    RegisterClass(TPanel::StaticClass());
+    RegisterClass(TSpeedButton::StaticClass());
+    RegisterClass(TLabel::StaticClass());
+    RegisterClass(TTimer::StaticClass());
+    RegisterClass(TPopupMenu::StaticClass());
+}
+
+} // namespace kw

@@ -1,0 +1,378 @@
+#include "platform/controls/Forms.h"
+#include "platform/controls/Publish.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/Window.h"
+
+namespace kw {
+
+const TClassInfo& TControlScrollBar::StaticClass() {
+    return DescribeClass<TControlScrollBar>("TControlScrollBar", TPersistent::StaticClass(),
+                                            [](auto& b) {
+                                                b.Bool("Visible", &TControlScrollBar::Visible,
+                                                       &TControlScrollBar::SetVisible)
+                                                    .Default(1);
+                                            });
+}
+
+void TControlScrollBar::Assign(const TPersistent* source) {
+    if (auto* s = dynamic_cast<const TControlScrollBar*>(source)) {
+        visible_ = s->visible_;
+        return;
+    }
+    inherited::Assign(source);
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+    if (!control)
+        return nullptr;
+    const TControl* top = control;
+    while (top->Parent())
+        top = top->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(top));
+}
+
+// --- TCustomForm ------------------------------------------------------------------------
+
+const TClassInfo& TCustomForm::StaticClass() {
+    return DescribeClass<TCustomForm>("TCustomForm", TWinControl::StaticClass(), [](auto&) {});
+}
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    Init();
+}
+
+TCustomForm::TCustomForm(TComponent* owner, CreateNewTag) : TWinControl(owner) {
+    Init();
+}
+
+TCustomForm* TCustomForm::CreateNew(TComponent* owner) {
+    return new TCustomForm(owner, CreateNewTag{});
+}
+
+void TCustomForm::Init() {
+    controlStyle_ = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                     csDoubleClicks};
+    visible_ = false;
+    canvas_ = std::make_unique<TControlCanvas>(this);
+    SetBounds(0, 0, 320, 240);
+    SetColor(clBtnFace);
+    parentFont_ = false;
+    Screen->AddForm(this);
+}
+
+void TCustomForm::Destroy() {
+    Screen->RemoveForm(this);
+    Application->ForgetForm(this);
+    canvas_->FreeHandle();
+    inherited::Destroy();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
+    if (value == borderStyle_)
+        return;
+    borderStyle_ = value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons value) {
+    if (value == borderIcons_)
+        return;
+    borderIcons_ = value;
+    RecreateWnd();
+}
+
+void TCustomForm::CreateParams(TCreateParams& params) {
+    inherited::CreateParams(params);
+    params.DoubleClicks = true;
+    if (Parent())
+        return;
+    params.Style &= ~(WS_CHILD | WS_TABSTOP);
+    params.WndParent = 0;
+    TBorderIcons icons = borderIcons_;
+    switch (borderStyle_) {
+    case bsNone:
+        params.Style |= WS_POPUP;
+        icons = {};
+        break;
+    case bsSingle:
+        params.Style |= WS_CAPTION | WS_BORDER;
+        break;
+    case bsToolWindow:
+        params.Style |= WS_CAPTION | WS_BORDER;
+        icons = icons * TBorderIcons{biSystemMenu};
+        break;
+    case bsSizeable:
+        params.Style |= WS_CAPTION | WS_THICKFRAME;
+        break;
+    case bsSizeToolWin:
+        params.Style |= WS_CAPTION | WS_THICKFRAME;
+        icons = icons * TBorderIcons{biSystemMenu};
+        break;
+    case bsDialog:
+        params.Style |= WS_POPUP | WS_CAPTION;
+        params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        icons = icons * TBorderIcons{biSystemMenu, biHelp};
+        break;
+    }
+    if (borderStyle_ == bsSingle || borderStyle_ == bsSizeable || borderStyle_ == bsNone) {
+        if (windowState_ == wsMinimized)
+            params.Style |= WS_MINIMIZE;
+        else if (windowState_ == wsMaximized)
+            params.Style |= WS_MAXIMIZE;
+    }
+    if (icons.Contains(biSystemMenu)) {
+        params.Style |= WS_SYSMENU;
+        if (icons.Contains(biMinimize))
+            params.Style |= WS_MINIMIZEBOX;
+        if (icons.Contains(biMaximize))
+            params.Style |= WS_MAXIMIZEBOX;
+    }
+    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
+void TCustomForm::CreateWnd() {
+    inherited::CreateWnd();
+}
+
+bool TCustomForm::Showing() const {
+    if (Parent())
+        return inherited::Showing();
+    return Visible() && WindowHandle() && IsWindowVisible(WindowHandle());
+}
+
+bool TCustomForm::Active() const {
+    return WindowHandle() && GetActiveWindow() == WindowHandle();
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (WindowHandle() && !Parent()) {
+        SetWindowPos(WindowHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(WindowHandle());
+    }
+}
+
+void TCustomForm::UpdateShowing() {
+    if (Parent()) {
+        inherited::UpdateShowing();
+        return;
+    }
+    if (showingWindow_ || Loading())
+        return;
+    showingWindow_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{showingWindow_};
+    auto alive = AliveToken();
+    if (Visible()) {
+        const HWND h = Handle(); // creating the window shows it again through here
+        if (!*alive || !h || IsWindowVisible(h))
+            return;
+        int command = SW_SHOW;
+        if (windowState_ == wsMinimized)
+            command = SW_SHOWMINIMIZED;
+        else if (windowState_ == wsMaximized)
+            command = SW_SHOWMAXIMIZED;
+        ShowWindow(h, command);
+        if (*alive)
+            DoShow();
+    } else if (WindowHandle() && IsWindowVisible(WindowHandle())) {
+        DoHide();
+        if (*alive && WindowHandle())
+            ShowWindow(WindowHandle(), SW_HIDE);
+    }
+}
+
+void TCustomForm::SetWindowState(TWindowState value) {
+    if (value == windowState_)
+        return;
+    windowState_ = value;
+    if (WindowHandle() && Showing()) {
+        int command = SW_RESTORE;
+        if (value == wsMinimized)
+            command = SW_MINIMIZE;
+        else if (value == wsMaximized)
+            command = SW_MAXIMIZE;
+        ShowWindow(WindowHandle(), command);
+    }
+}
+
+void TCustomForm::Close() {
+    TCloseAction action = caHide;
+    auto alive = AliveToken();
+    DoClose(action);
+    if (!*alive || action == caNone)
+        return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    case caFree:
+        Release();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomForm::Release() {
+    Application->ReleaseForm(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    onClose_(this, action);
+}
+
+void TCustomForm::DoShow() {
+    onShow_(this);
+}
+
+void TCustomForm::DoHide() {
+    onHide_(this);
+}
+
+void TCustomForm::PaintWindow(HDC dc) {
+    canvas_->FreeHandle();
+    canvas_->SetHandle(dc);
+    struct Restore {
+        TControlCanvas& c;
+        ~Restore() { c.SetHandle(0); }
+    } restore{*canvas_};
+    Paint();
+}
+
+void TCustomForm::Paint() {
+    onPaint_(this);
+}
+
+std::vector<TComponent*> TCustomForm::GetChildren(TComponent* root) const {
+    std::vector<TComponent*> result = inherited::GetChildren(root);
+    if (root == this)
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (!Components(i)->HasParent())
+                result.push_back(Components(i));
+    return result;
+}
+
+void TCustomForm::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_CLOSE:
+        WMClose(message);
+        break;
+    case WM_SYSCOMMAND:
+        WMSysCommand(message);
+        break;
+    case WM_SIZE:
+        WMSize(message);
+        break;
+    case WM_ACTIVATE:
+        WMActivate(message);
+        break;
+    case CM_TEXTCHANGED:
+        CMTextChanged(message);
+        break;
+    default:
+        inherited::Dispatch(message);
+        break;
+    }
+}
+
+void TCustomForm::WMClose(TMessage&) {
+    Close();
+}
+
+void TCustomForm::WMSysCommand(TMessage& message) {
+    auto alive = AliveToken();
+    DefaultHandler(message);
+    if (!*alive || !WindowHandle())
+        return;
+    if (IsIconic(WindowHandle()))
+        windowState_ = wsMinimized;
+    else if (IsZoomed(WindowHandle()))
+        windowState_ = wsMaximized;
+    else if (IsWindowVisible(WindowHandle()))
+        windowState_ = wsNormal;
+}
+
+void TCustomForm::WMSize(TMessage& message) {
+    switch (TWMSize(message).SizeType()) {
+    case SIZE_MINIMIZED:
+        windowState_ = wsMinimized;
+        break;
+    case SIZE_MAXIMIZED:
+        windowState_ = wsMaximized;
+        break;
+    case SIZE_RESTORED:
+        if (WindowHandle() && IsWindowVisible(WindowHandle()))
+            windowState_ = wsNormal;
+        break;
+    default:
+        break;
+    }
+    inherited::WMSize(message);
+}
+
+void TCustomForm::WMActivate(TMessage& message) {
+    DefaultHandler(message);
+    if (TWMActivate(message).Active() == WA_INACTIVE)
+        onDeactivate_(this);
+    else
+        onActivate_(this);
+}
+
+void TCustomForm::CMTextChanged(TMessage& message) {
+    inherited::CMTextChanged(message);
+}
+
+// --- TForm ------------------------------------------------------------------------------
+
+const TClassInfo& TForm::StaticClass() {
+    return DescribeClass<TForm>("TForm", TCustomForm::StaticClass(), [](auto& b) {
+        b.Creatable();
+        b.Bool("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(1);
+        b.SetOf("BorderIcons", BorderIconNames(), &TForm::BorderIcons, &TForm::SetBorderIcons)
+            .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Mask());
+        b.Enum("BorderStyle", FormBorderStyleNames(), &TForm::BorderStyle, &TForm::SetBorderStyle)
+            .Default(static_cast<int>(bsSizeable));
+        PublishCaption(b);
+        b.Int("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+            .Stored([](const TObject&) { return false; });
+        b.Int("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+            .Stored([](const TObject&) { return false; });
+        PublishColor(b, clBtnFace);
+        PublishCtl3D(b);
+        PublishEnabled(b);
+        PublishFont(b);
+        PublishParentFont(b, false);
+        PublishPopupMenu(b);
+        PublishShowHint(b);
+        b.Bool("Visible", &TForm::Visible, &TForm::SetVisible).Default(0);
+        b.Enum("WindowState", WindowStateNames(), &TForm::WindowState, &TForm::SetWindowState)
+            .Default(static_cast<int>(wsNormal));
+        b.Event("OnActivate", &TForm::OnActivate);
+        PublishOnClick(b);
+        b.Event("OnClose", &TForm::OnClose);
+        b.Event("OnDeactivate", &TForm::OnDeactivate);
+        PublishOnDblClick(b);
+        b.Event("OnHide", &TForm::OnHide);
+        PublishOnMouseDown(b);
+        PublishOnMouseMove(b);
+        PublishOnMouseUp(b);
+        b.Event("OnPaint", &TForm::OnPaint);
+        PublishOnResize(b);
+        b.Event("OnShow", &TForm::OnShow);
+    });
+}
+
+} // namespace kw

@@ -1,0 +1,122 @@
+#include "platform/controls/Publish.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/TypeInfo.h"
+
+namespace kw {
+
+const TClassInfo& TLabel::StaticClass() {
+    return DescribeClass<TLabel>("TLabel", TGraphicControl::StaticClass(), [](auto& b) {
+        b.Creatable();
+        PublishAlign(b);
+        b.Enum("Alignment", AlignmentNames(), &TLabel::Alignment, &TLabel::SetAlignment)
+            .Default(static_cast<int>(taLeftJustify));
+        b.Bool("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(1);
+        PublishCaption(b);
+        PublishColor(b, clBtnFace);
+        PublishDragCursor(b);
+        PublishDragMode(b);
+        PublishEnabled(b);
+        PublishFont(b);
+        PublishParentColor(b, true);
+        PublishParentFont(b);
+        PublishParentShowHint(b);
+        PublishPopupMenu(b);
+        PublishShowHint(b);
+        b.Bool("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(0);
+        PublishVisible(b);
+        PublishMouseEvents(b);
+    });
+}
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    controlStyle_ = controlStyle_ + csOpaque + csReplicatable;
+    SetBounds(Left(), Top(), 65, 17);
+}
+
+void TLabel::SetAlignment(TAlignment value) {
+    if (value == alignment_)
+        return;
+    alignment_ = value;
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool value) {
+    if (value == autoSize_)
+        return;
+    autoSize_ = value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool value) {
+    if (value == Transparent())
+        return;
+    if (value)
+        controlStyle_.Exclude(csOpaque);
+    else
+        controlStyle_.Include(csOpaque);
+    Invalidate();
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_ || Loading())
+        return;
+    TCanvas measure;
+    measure.SetFont(*Font());
+    const TSize text = measure.TextExtent(Caption().empty() ? std::string("W") : Caption());
+    const int width = Caption().empty() ? 0 : text.cx;
+    int left = Left();
+    if (alignment_ == taRightJustify)
+        left += Width() - width;
+    else if (alignment_ == taCenter)
+        left += (Width() - width) / 2;
+    SetBounds(left, Top(), width, text.cy);
+}
+
+void TLabel::Paint() {
+    TCanvas& c = *Canvas();
+    const TRect r = GetClientRect();
+    if (!Transparent()) {
+        c.Brush().SetColor(Color());
+        c.FillRect(r);
+    }
+    if (Caption().empty())
+        return;
+    c.SetFont(*Font());
+    if (!Enabled())
+        c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    const int tw = c.TextWidth(Caption());
+    int x = 0;
+    if (alignment_ == taRightJustify)
+        x = r.Width() - tw;
+    else if (alignment_ == taCenter)
+        x = (r.Width() - tw) / 2;
+    c.TextRect(r, x, 0, Caption());
+}
+
+void TLabel::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case CM_TEXTCHANGED:
+        CMTextChanged(message);
+        break;
+    case CM_FONTCHANGED:
+        CMFontChanged(message);
+        break;
+    default:
+        inherited::Dispatch(message);
+        break;
+    }
+}
+
+void TLabel::CMTextChanged(TMessage& message) {
+    inherited::CMTextChanged(message);
+    Invalidate();
+    AdjustBounds();
+}
+
+void TLabel::CMFontChanged(TMessage& message) {
+    inherited::CMFontChanged(message);
+    AdjustBounds();
+}
+
+} // namespace kw

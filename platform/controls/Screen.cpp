@@ -1,0 +1,198 @@
+#include "platform/controls/Forms.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Strings.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/Window.h"
+
+#include <algorithm>
+
+namespace kw {
+
+TScreen* Screen = new TScreen(nullptr);
+TApplication* Application = new TApplication(nullptr);
+
+namespace {
+bool gNewStyleControls = true;
+constexpr UINT kReleaseMessage = WM_USER + 0x100;
+} // namespace
+
+bool NewStyleControls() {
+    return gNewStyleControls;
+}
+void SetNewStyleControls(bool value) {
+    gNewStyleControls = value;
+}
+
+// --- TScreen ----------------------------------------------------------------------------
+
+const TClassInfo& TScreen::StaticClass() {
+    return DescribeClass<TScreen>("TScreen", TComponent::StaticClass(), [](auto&) {});
+}
+
+TScreen::TScreen(TComponent* owner) : TComponent(owner) {}
+
+TCustomForm* TScreen::Forms(int index) const {
+    if (index < 0 || index >= FormCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return forms_[static_cast<size_t>(index)];
+}
+
+TCustomForm* TScreen::ActiveForm() const {
+    return dynamic_cast<TCustomForm*>(FindControl(GetActiveWindow()));
+}
+
+HCURSOR TScreen::Cursors(TCursor id) {
+    for (auto& [cid, handle] : cursors_)
+        if (cid == id)
+            return handle;
+    switch (id) {
+    case crNone:
+        return 0;
+    case crDefault:
+    case crArrow:
+        return LoadCursorA(IDC_ARROW);
+    case crCross:
+        return LoadCursorA(IDC_CROSS);
+    case crIBeam:
+        return LoadCursorA(IDC_IBEAM);
+    case crSizeNESW:
+        return LoadCursorA(IDC_SIZENESW);
+    case crSizeNS:
+        return LoadCursorA(IDC_SIZENS);
+    case crSizeNWSE:
+        return LoadCursorA(IDC_SIZENWSE);
+    case crSizeWE:
+        return LoadCursorA(IDC_SIZEWE);
+    case crUpArrow:
+        return LoadCursorA(IDC_UPARROW);
+    case crHourGlass:
+        return LoadCursorA(IDC_WAIT);
+    case crNo:
+        return LoadCursorA(IDC_NO);
+    case crHandPoint:
+        return LoadCursorA(IDC_HAND);
+    case crSizeAll:
+        return LoadCursorA(IDC_SIZEALL);
+    case crDrag:
+    case crNoDrop:
+    case crHSplit:
+    case crVSplit:
+    case crMultiDrag: {
+        // The platform's own cursors: a handle of their own, made once.
+        const HCURSOR h = CreateCursorHandle();
+        cursors_.emplace_back(id, h);
+        return h;
+    }
+    default:
+        return LoadCursorA(IDC_ARROW);
+    }
+}
+
+void TScreen::SetCursors(TCursor id, HCURSOR cursor) {
+    for (auto& [cid, handle] : cursors_)
+        if (cid == id) {
+            handle = cursor;
+            return;
+        }
+    cursors_.emplace_back(id, cursor);
+}
+
+int TScreen::Width() const {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+int TScreen::Height() const {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+void TScreen::AddForm(TCustomForm* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
+        forms_.push_back(form);
+}
+
+void TScreen::RemoveForm(TCustomForm* form) {
+    std::erase(forms_, form);
+}
+
+// --- TApplication -----------------------------------------------------------------------
+
+namespace {
+
+class ApplicationWindowProcedure : public WindowProcedure {
+  public:
+    explicit ApplicationWindowProcedure(std::function<void()> release)
+        : release_(std::move(release)) {}
+    LRESULT Call(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == kReleaseMessage) {
+            release_();
+            return 0;
+        }
+        return DefWindowProcA(window, msg, wParam, lParam);
+    }
+
+  private:
+    std::function<void()> release_;
+};
+
+} // namespace
+
+const TClassInfo& TApplication::StaticClass() {
+    return DescribeClass<TApplication>("TApplication", TComponent::StaticClass(), [](auto&) {});
+}
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+std::string TApplication::ExeName() const {
+    return ApplicationExeName();
+}
+
+void TApplication::ProcessMessages() {
+    ProcessPendingMessages();
+}
+
+void TApplication::Run() {
+    terminated_ = false;
+    while (!terminated_) {
+        ProcessMessages();
+        if (terminated_)
+            break;
+        if (!onIdle_.Assigned())
+            break; // nothing would ever bring new input
+        onIdle_(this);
+    }
+}
+
+HWND TApplication::Handle() {
+    if (handle_ && IsWindow(handle_))
+        return handle_;
+    if (!proc_)
+        proc_ = new ApplicationWindowProcedure([this] { FreeReleasedForms(); });
+    handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", "", WS_POPUP, 0, 0, 0, 0, 0,
+                              proc_);
+    return handle_;
+}
+
+void TApplication::ReleaseForm(TCustomForm* form) {
+    if (std::find(released_.begin(), released_.end(), form) == released_.end())
+        released_.push_back(form);
+    PostMessageA(Handle(), kReleaseMessage, 0, 0);
+}
+
+void TApplication::ForgetForm(TCustomForm* form) {
+    std::erase(released_, form);
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+void TApplication::FreeReleasedForms() {
+    while (!released_.empty()) {
+        TCustomForm* form = released_.front();
+        released_.erase(released_.begin());
+        form->Free();
+    }
+}
+
+} // namespace kw
