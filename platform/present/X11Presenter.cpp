@@ -403,13 +403,28 @@ Surface X11Presenter::ReadBack() const {
     if (!x.mapped)
         return out;
     XSync(x.display, False);
-    XImage* got = XGetImage(x.display, x.window, 0, 0, static_cast<unsigned>(x.width),
-                            static_cast<unsigned>(x.height), AllPlanes, ZPixmap);
+    // Only the part of the window on the root window can be read.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x.display, x.window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return out;
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x.display, x.window, attributes.root, 0, 0, &rootX, &rootY, &child);
+    XWindowAttributes root;
+    XGetWindowAttributes(x.display, attributes.root, &root);
+    const int left = std::max(0, -rootX), top = std::max(0, -rootY);
+    const int right = std::min(x.width, root.width - rootX);
+    const int bottom = std::min(x.height, root.height - rootY);
+    if (right <= left || bottom <= top)
+        return out;
+    XImage* got = XGetImage(x.display, x.window, left, top, static_cast<unsigned>(right - left),
+                            static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (!got)
         return out;
-    for (int y = 0; y < x.height; ++y)
-        for (int px = 0; px < x.width; ++px) {
-            const unsigned long p = XGetPixel(got, px, y);
+    for (int y = top; y < bottom; ++y)
+        for (int px = left; px < right; ++px) {
+            const unsigned long p = XGetPixel(got, px - left, y - top);
             out.SetPixel(px, y,
                          x.red.Decode(p) | (x.green.Decode(p) << 8) | (x.blue.Decode(p) << 16));
         }

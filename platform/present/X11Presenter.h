@@ -29,7 +29,8 @@ class X11Presenter : public Presenter {
     bool Closed() const;
 
     // The window's pixels as the X server holds them, in Surface colours; for checking
-    // what was really shown. Parts covered by other windows may read as anything.
+    // what was really shown. Parts off the X11 screen read as 0, parts covered by other
+    // windows as anything.
     Surface ReadBack() const;
     // The X11 window id, for code that talks to the server itself.
     unsigned long NativeWindow() const;

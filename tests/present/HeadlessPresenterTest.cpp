@@ -154,7 +154,6 @@ TEST_F(PresentTest, TimersFireOnTheVirtualClockAsFramesPass) {
 }
 
 TEST_F(PresentTest, StepsDriveInputAndMessagesAreDrainedInTheSameFrame) {
-    MessageLog log({WM_LBUTTONDOWN, WM_USER});
     const HWND window = Popup(10, 10, 50, 50, &log);
     HeadlessPresenter presenter;
     presenter.AddStep([&] {
@@ -169,7 +168,6 @@ TEST_F(PresentTest, StepsDriveInputAndMessagesAreDrainedInTheSameFrame) {
     });
     EXPECT_EQ(log.got, (std::vector<UINT>{WM_LBUTTONDOWN, WM_USER}));
     EXPECT_EQ(atCallback, 2u);
-    DestroyWindow(window);
 }
 
 TEST_F(PresentTest, CallbackOrStopEndsTheLoopEarly) {

@@ -39,6 +39,9 @@ class PresentTest : public ::testing::Test {
     void SetUp() override { ResetWindowSystem(); }
     void TearDown() override { ResetWindowSystem(); }
 
+    // For windows made by a test; a member, so that it outlives them (TearDown destroys them).
+    MessageLog log{{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_USER}};
+
     // A visible frameless top-level window, so its client area is its whole rectangle.
     static HWND Popup(int x, int y, int w, int h, WNDPROC proc = nullptr) {
         const HWND hwnd =
