@@ -239,9 +239,11 @@ struct X11Presenter::Impl {
             case MotionNotify: {
                 // Only the latest of a run of motions matters.
                 XEvent next;
-                if (XPending(display) > 0 && XPeekEvent(display, &next) == 0 &&
-                    next.type == MotionNotify)
-                    break;
+                if (XPending(display) > 0) {
+                    XPeekEvent(display, &next);
+                    if (next.type == MotionNotify)
+                        break;
+                }
                 MovePointer(event.xmotion.x, event.xmotion.y);
                 break;
             }
