@@ -169,7 +169,8 @@ class TTextReader {
                         Fail("Component " + node.Name + " is a " + existing->ClassName() +
                              ", not a " + node.ClassName);
                     comp = existing;
-                    list_->Add(comp, false);
+                    if (!list_->Alive(comp))
+                        list_->Add(comp, false);
                 }
             if (!comp)
                 comp = CreateComponent(node, root_);
