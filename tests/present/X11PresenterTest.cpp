@@ -150,8 +150,9 @@ TEST_F(X11Test, ClockFollowsRealTimeAndTheLoopSleepsBetweenTimers) {
     SetTimer(0, 0, 50, [&](UINT_PTR) { ++fired; });
     presenter->Present();
     RunUntil([&] { return fired >= 4; }, 10000);
-    EXPECT_EQ(fired, 4);
-    EXPECT_GE(GetTickCount(), 200u);
+    // A late frame may find a timer due twice; it then fires twice.
+    EXPECT_GE(fired, 4);
+    EXPECT_GE(GetTickCount(), 50u * static_cast<uint32_t>(fired));
     // Sleeping until each timer is due takes a handful of frames, where spinning would
     // take thousands.
     EXPECT_LT(presenter->FramesRun(), 40u);
