@@ -21,6 +21,20 @@ std::unordered_map<HWND, TWinControl*>& HandleMap() {
 
 TControl* gCaptureControl = nullptr; // a graphic control holding its parent's capture
 TControl* gMouseControl = nullptr;   // the control the pointer was last over
+// Set while creation parameters are asked for only to measure a frame: no window is made.
+bool gMeasuringFrame = false;
+
+// The frame the styles of a control's window would give, without making the window.
+TRect FrameFor(TWinControl& control, void (TWinControl::*createParams)(TCreateParams&)) {
+    TCreateParams params;
+    const bool was = gMeasuringFrame;
+    gMeasuringFrame = true;
+    (control.*createParams)(params);
+    gMeasuringFrame = was;
+    TRect frame;
+    AdjustWindowRectEx(frame, params.Style, false, params.ExStyle);
+    return frame;
+}
 
 bool IsMouseMessage(UINT msg) {
     return msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK;
@@ -141,7 +155,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
     params.Y = Top();
     params.Width = Width();
     params.Height = Height();
-    params.WndParent = Parent() ? Parent()->Handle() : 0;
+    if (Parent())
+        params.WndParent = gMeasuringFrame ? Parent()->WindowHandle() : Parent()->Handle();
     params.WinClassName = ClassName();
     params.DoubleClicks = controlStyle_.Contains(csDoubleClicks);
 }
@@ -149,6 +164,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
 void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
+    if (handle_)
+        return;
     if ((params.Style & WS_CHILD) && params.WndParent == 0)
         throw EInvalidOperation("Control '" + Name() + "' has no parent window");
     objectInstance_ = MakeObjectInstance([this](TMessage& m) { MainWndProc(m); });
@@ -176,6 +193,11 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateHandle() {
+    if (handle_)
+        return;
+    // The parent's window first; making it may already have made this one.
+    if (Parent())
+        Parent()->HandleNeeded();
     if (handle_)
         return;
     SetControlState(csCreating, true);
@@ -340,10 +362,7 @@ TPoint TWinControl::ClientOrigin() const {
         kw::ClientToScreen(handle_, p);
         return p;
     }
-    TRect frame;
-    TCreateParams params;
-    const_cast<TWinControl*>(this)->CreateParams(params);
-    AdjustWindowRectEx(frame, params.Style, false, params.ExStyle);
+    const TRect frame = FrameFor(const_cast<TWinControl&>(*this), &TWinControl::CreateParams);
     TPoint p{Left() - frame.Left, Top() - frame.Top};
     if (Parent()) {
         const TPoint o = Parent()->ClientOrigin();
@@ -360,10 +379,7 @@ TRect TWinControl::GetClientRect() const {
         return r;
     }
     // Without a window, the frame its styles would give.
-    TRect frame;
-    TCreateParams params;
-    const_cast<TWinControl*>(this)->CreateParams(params);
-    AdjustWindowRectEx(frame, params.Style, false, params.ExStyle);
+    const TRect frame = FrameFor(const_cast<TWinControl&>(*this), &TWinControl::CreateParams);
     return Rect(0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height()));
 }
 
