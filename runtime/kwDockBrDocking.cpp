@@ -37,8 +37,11 @@ void TkwDockBar::SetDock(TDockAlign value) {
         // A bar that never got a dock parent must still find its way back.
         if (!FDockParent && Parent() != FDockForm)
             SetDockParent(Parent());
+        // The window aligns the bar once it fills it, not in its docked shape on the way in.
+        FDockForm->DisableAlign();
         SetParent(FDockForm);
         inherited::SetAlign(alClient);
+        FDockForm->EnableAlign();
         FDockForm->SetVisible(true);
         return; // a floating placement raises no OnDocked and keeps FDocking set
     case dkTop:

@@ -562,12 +562,14 @@ void TWinControl::AlignControl(TControl* control) {
     }
     auto alive = AliveToken();
     DisableAlign();
-    TRect rect = GetClientRect();
+    const TRect client = GetClientRect();
+    TRect rect = client;
     AlignControls(control, rect);
     if (!*alive)
         return;
-    // Requests made by the alignment itself are answered by it.
-    SetControlState(csAlignmentNeeded, false);
+    // Requests made by the alignment itself are answered by it, unless a child's reaction
+    // resized this control meanwhile: then the pass worked on a stale client area.
+    SetControlState(csAlignmentNeeded, GetClientRect() != client);
     EnableAlign();
 }
 
