@@ -1,0 +1,47 @@
+#include "demo/Options.h"
+
+namespace kw::demo {
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw EArgumentError("kwdemo: " + a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h")
+            o.Help = true;
+        else if (a == "--headless")
+            o.Mode = RunMode::Headless;
+        else if (a == "--live")
+            o.Mode = RunMode::Live;
+        else if (a == "--out")
+            o.OutDir = value();
+        else if (a == "--form")
+            o.FormFile = value();
+        else
+            throw EArgumentError("kwdemo: unknown argument '" + a + "' (try --help)");
+    }
+    return o;
+}
+
+std::string UsageText() {
+    return "usage: kwdemo [--headless | --live] [--out DIR] [--form FILE]\n"
+           "\n"
+           "Shows a form with dock bars in every look and background: a bar at the top\n"
+           "with separators, a gradient bar on the left, a tiled bar at the bottom and a\n"
+           "floating bar. Drag bars by their borders to another edge or into the middle,\n"
+           "double-click a bar or a floating bar's title to float it or dock it back.\n"
+           "\n"
+           "  (no option)   live in an X11 window when $DISPLAY is set, else headless\n"
+           "  --headless    play a short built-in tour and write a screenshot after each\n"
+           "                step, printing the file names\n"
+           "  --live        live in an X11 window; fails without a display\n"
+           "  --out DIR     where the headless screenshots go (default: out/demo)\n"
+           "  --form FILE   read this stored form instead of the built-in one\n"
+           "  --help        this text\n";
+}
+
+} // namespace kw::demo

@@ -1,0 +1,30 @@
+#pragma once
+// The demo's command line.
+
+#include "platform/core/Exceptions.h"
+
+#include <string>
+#include <vector>
+
+namespace kw::demo {
+
+// A command line the demo does not understand.
+class EArgumentError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+enum class RunMode { Auto, Headless, Live };
+
+struct Options {
+    RunMode Mode = RunMode::Auto;
+    std::string OutDir = "out/demo";
+    std::string FormFile; // empty: the stored form built into the program
+    bool Help = false;
+};
+
+// Raises EArgumentError (with the offending argument named) for anything it does not know.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace kw::demo

@@ -1,0 +1,108 @@
+// kwdemo: a form with dock bars in every look and background. Live in an X11 window when
+// a display is there, else (or with --headless) a short tour written as screenshots.
+
+#include "demo/DemoForm.h"
+#include "demo/Options.h"
+#include "demo/Tour.h"
+#include "platform/gfx/CaptionText.h"
+#include "platform/present/HeadlessPresenter.h"
+#include "platform/present/Presenter.h"
+#include "platform/win/Desktop.h"
+#ifdef KW_HAVE_X11
+#include "platform/present/X11Presenter.h"
+#endif
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace kw::demo {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFileError("kwdemo: cannot open " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+PresenterKind KindFor(RunMode mode) {
+    switch (mode) {
+    case RunMode::Headless:
+        return PresenterKind::Headless;
+    case RunMode::Live:
+        return PresenterKind::X11;
+    case RunMode::Auto:
+        break;
+    }
+    return PresenterKind::Auto;
+}
+
+int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& outDir) {
+    Tour tour(demo, presenter, outDir);
+    tour.Queue();
+    presenter.Run();
+    std::cout << "kwdemo: headless tour done, " << tour.Files().size() << " screenshots:\n";
+    for (const std::string& file : tour.Files())
+        std::cout << file << '\n';
+    return 0;
+}
+
+int RunLive(DemoForm& demo, Presenter& presenter) {
+#ifdef KW_HAVE_X11
+    if (auto* x11 = dynamic_cast<X11Presenter*>(&presenter))
+        x11->SetTitle("kwdock demo");
+#endif
+    std::cout << "kwdemo: running live; close the window (or the demo form) to quit\n";
+    TForm& form = demo.Form();
+    presenter.Run([&form] {
+        const bool done = Application->Terminated() || !form.Visible();
+        return done ? LoopControl::Stop : LoopControl::Continue;
+    });
+    return 0;
+}
+
+int Run(const Options& options) {
+    ResetWindowSystem();
+    InstallCaptionTextPainter();
+    std::unique_ptr<Presenter> presenter = MakePresenter(KindFor(options.Mode));
+
+    const std::string text =
+        options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);
+    DemoForm demo(text);
+    Application->SetMainForm(&demo.Form());
+    demo.Form().Show();
+    ProcessPendingMessages();
+
+    int status = 0;
+    if (auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get()))
+        status = RunTour(demo, *headless, options.OutDir);
+    else
+        status = RunLive(demo, *presenter);
+    Application->SetMainForm(nullptr);
+    return status;
+}
+
+} // namespace
+} // namespace kw::demo
+
+int main(int argc, char** argv) {
+    using namespace kw::demo;
+    try {
+        const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.Help) {
+            std::cout << UsageText();
+            return 0;
+        }
+        return Run(options);
+    } catch (const EArgumentError& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "kwdemo: " << e.what() << '\n';
+        return 1;
+    }
+}
