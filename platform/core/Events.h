@@ -31,9 +31,12 @@ template <class... Args> class TEvent {
 
     explicit operator bool() const { return static_cast<bool>(handler_); }
     bool Assigned() const { return static_cast<bool>(handler_); }
+    // Calls a copy of the handler, so a handler may free the object that holds the event.
     void operator()(Args... args) const {
-        if (handler_)
-            handler_(args...);
+        if (handler_) {
+            const Handler handler = handler_;
+            handler(args...);
+        }
     }
     void Clear() {
         handler_ = nullptr;
