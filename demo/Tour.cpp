@@ -82,6 +82,20 @@ void Tour::Release() {
     InjectMouseButton(MouseButton::Left, false);
 }
 
+void Tour::ExpectDock(const char* bar, TDockAlign dock) {
+    const TDockAlign now = demo_.Bar(bar).Dock();
+    if (now != dock)
+        failures_.push_back(std::string(bar) + " is " + DockPlaceText(now) + ", expected " +
+                            DockPlaceText(dock));
+}
+
+void Tour::ExpectStatus(const std::string& text) {
+    const TLabel* status = demo_.Status();
+    const std::string now = status ? status->Caption() : std::string("(no status label)");
+    if (now != text)
+        failures_.push_back("the status label says '" + now + "', expected '" + text + "'");
+}
+
 void Tour::Queue() {
     TkwDockBar& standard = demo_.Bar("StandardBar");
     TkwDockBar& format = demo_.Bar("FormatBar");
@@ -99,6 +113,8 @@ void Tour::Queue() {
     presenter_.AddStep([this] {
         Release();
         Shot("03-standard-bar-on-the-left");
+        ExpectDock("StandardBar", dkLeft);
+        ExpectStatus("The Standard bar is docked on the left.");
     });
 
     // The Format bar from the bottom edge into the middle of the form, where it floats.
@@ -107,6 +123,7 @@ void Tour::Queue() {
         MoveTo(Centre(WindowRectOf(form.Handle())), 8);
         Release();
         Shot("04-format-bar-floating");
+        ExpectDock("FormatBar", dkFloat);
     });
 
     // A double-click on its title docks it back where it was.
@@ -116,6 +133,8 @@ void Tour::Queue() {
         InjectClick(title.X, title.Y);
         InjectClick(title.X, title.Y);
         Shot("05-format-bar-docked-again");
+        ExpectDock("FormatBar", dkBottom);
+        ExpectStatus("The Format bar is docked at the bottom.");
     });
 
     // A colour from the floating Colours bar, then a tool button: the label reports both.
@@ -130,6 +149,9 @@ void Tour::Queue() {
             InjectClick(at.X, at.Y);
         }
         Shot("06-tool-clicked");
+        ExpectStatus("You clicked \"Open\" on the Standard bar.");
+        if (const TLabel* status = demo_.Status(); status && status->Font()->Color() != clBlue)
+            failures_.push_back("the status text is not blue after the Blue button");
     });
 }
 

@@ -19,17 +19,23 @@ class Tour {
     void Queue();
     // The screenshots written so far, in order.
     const std::vector<std::string>& Files() const { return files_; }
+    // What did not turn out as the tour expects (a bar not where it was dropped, a label
+    // not telling what happened); empty when all went right.
+    const std::vector<std::string>& Failures() const { return failures_; }
 
   private:
     void Shot(const std::string& name);
     void Press(TPoint at);
     void MoveTo(TPoint to, int steps);
     void Release();
+    void ExpectDock(const char* bar, TDockAlign dock);
+    void ExpectStatus(const std::string& text);
 
     DemoForm& demo_;
     HeadlessPresenter& presenter_;
     std::string outDir_;
     std::vector<std::string> files_;
+    std::vector<std::string> failures_;
     TPoint pointer_;
 };
 

@@ -48,7 +48,9 @@ int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& out
     std::cout << "kwdemo: headless tour done, " << tour.Files().size() << " screenshots:\n";
     for (const std::string& file : tour.Files())
         std::cout << file << '\n';
-    return 0;
+    for (const std::string& failure : tour.Failures())
+        std::cerr << "kwdemo: " << failure << '\n';
+    return tour.Failures().empty() ? 0 : 1;
 }
 
 int RunLive(DemoForm& demo, Presenter& presenter) {
