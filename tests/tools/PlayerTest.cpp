@@ -1,0 +1,303 @@
+#include "tools/Player.h"
+
+#include "platform/controls/Forms.h"
+#include "platform/win/Window.h"
+#include "runtime/kwDockBr.h"
+#include "tools/StateDump.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace kw {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ExamplesDir() {
+    const char* root = std::getenv("KW_SOURCE_DIR");
+    return fs::path(root ? root : ".") / "tools" / "examples";
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The component entry of a dump by name, or null.
+const TJson* FindComponent(const TJson& dump, const std::string& name) {
+    const TJson& list = *dump.Find("components");
+    for (size_t i = 0; i < list.Size(); ++i)
+        if (list[i].Find("name")->AsString() == name)
+            return &list[i];
+    return nullptr;
+}
+
+std::string Prop(const TJson& dump, const std::string& component, const std::string& prop) {
+    const TJson* c = FindComponent(dump, component);
+    if (!c)
+        return "(no component " + component + ")";
+    const TJson* p = c->Find("properties")->Find(prop);
+    return p ? p->AsString() : "(no property " + prop + ")";
+}
+
+// The window entry of a dump by its handle, or null.
+const TJson* FindWindow(const TJson& dump, HWND handle) {
+    const TJson& list = *dump.Find("windows");
+    for (size_t i = 0; i < list.Size(); ++i)
+        if (list[i].Find("handle")->AsInt() == static_cast<int64_t>(handle))
+            return &list[i];
+    return nullptr;
+}
+
+class PlayerTest : public ::testing::Test {
+  protected:
+    PlayerTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("kwplay-") + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~PlayerTest() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    // A whole run of the docked example with this script; gives the exit status.
+    int Run(const std::string& script, TPlayOptions options = {}) {
+        options.FormPath = (ExamplesDir() / "docked.dfm").string();
+        options.ScriptPath = Write("script.kws", script).string();
+        log_.str("");
+        return RunPlay(options, log_);
+    }
+
+    // The docked example, loaded and played in-process, for looking at the state after.
+    std::unique_ptr<TPlayer> Play(const std::string& script) {
+        auto player = std::make_unique<TPlayer>(TPlayOptions{}, log_);
+        player->LoadFile((ExamplesDir() / "docked.dfm").string());
+        player->Play(ParseScript(script));
+        return player;
+    }
+
+    fs::path dir_;
+    std::ostringstream log_;
+};
+
+struct TExample {
+    const char* Script;
+    const char* Dock; // ToolBar1's Dock in the dump at the end
+};
+
+TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
+    const TExample examples[] = {
+        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
+        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+    };
+    for (const TExample& e : examples) {
+        TPlayOptions options;
+        options.FormPath = (ExamplesDir() / "docked.dfm").string();
+        options.ScriptPath = (ExamplesDir() / e.Script).string();
+        options.DumpPath = (dir_ / "dump.json").string();
+        log_.str("");
+        EXPECT_EQ(RunPlay(options, log_), kExitOk) << e.Script << ":\n" << log_.str();
+        const std::string dump = ReadAll(options.DumpPath);
+        EXPECT_NE(dump.find("\"Dock\": \"" + std::string(e.Dock) + "\""), std::string::npos)
+            << e.Script;
+    }
+}
+
+TEST_F(PlayerTest, AFailedExpectationIsReportedAndTheScriptRunsOn) {
+    const fs::path dump = dir_ / "after.json";
+    EXPECT_EQ(Run("expect ToolBar1.Dock = dkleft\n"
+                  "expect ToolBar1.BoundsRect = (0,0,472,30)\n"
+                  "dump " +
+                  dump.string() + "\n"),
+              kExitExpectFailed);
+    EXPECT_NE(log_.str().find("line 1: expect ToolBar1.Dock = dkLeft failed: actual dkTop"),
+              std::string::npos)
+        << log_.str();
+    EXPECT_EQ(log_.str().find("line 2"), std::string::npos) << "line 2 holds";
+    EXPECT_TRUE(fs::exists(dump));
+}
+
+TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"expect Nobody.Dock = dkTop", "no component named Nobody"},
+        {"expect ToolBar1.Nope = 1", "has no property Nope"},
+        {"set ToolBar1.Dock = dkMiddle", "not a value of Dock"},
+        {"set ToolBar1.Parent = MainForm", "can be checked, not set"},
+        {"expect ToolBar1.BoundsRect = 0 0 1 1", "not a rectangle"},
+        {"recreate NewButton", "has no window"},
+        {"verb ToolBar1 0", "designer is not available"},
+        {"jump", "unknown command"},
+    };
+    for (const auto& [line, message] : cases) {
+        const fs::path dump = dir_ / "never.json";
+        EXPECT_EQ(Run("move 1 1\n" + line + "\ndump " + dump.string() + "\n"), kExitError) << line;
+        EXPECT_NE(log_.str().find("script.kws:2: "), std::string::npos)
+            << line << ": " << log_.str();
+        EXPECT_NE(log_.str().find(message), std::string::npos) << line << ": " << log_.str();
+        EXPECT_FALSE(fs::exists(dump)) << line;
+    }
+}
+
+TEST_F(PlayerTest, FormsThatCannotBeReadAreErrors) {
+    TPlayOptions options;
+    options.FormPath = (dir_ / "missing.dfm").string();
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    options.FormPath = Write("bad.dfm", "object F: TForm\n  Left = 'x'\nend\n").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_NE(log_.str().find("bad.dfm:2:"), std::string::npos) << log_.str();
+    options.FormPath = Write("panel.dfm", "object P: TPanel\nend\n").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_NE(log_.str().find("not a form"), std::string::npos) << log_.str();
+}
+
+TEST_F(PlayerTest, SetTakesStoredFormValuesIncludingNestedOnes) {
+    auto player = Play("set ToolBar1.Dock = dkLeft\n"
+                       "set ToolBar1.Background.Style = kwdGradient\n"
+                       "set ToolBar1.Options = [opAllowFloat]\n");
+    EXPECT_EQ(player->Failures(), 0);
+    EXPECT_EQ(player->ValueOf("ToolBar1.Align"), "alLeft");
+    EXPECT_EQ(player->ValueOf("MainForm.ToolBar1.Background.Style"), "kwdGradient");
+    EXPECT_EQ(player->ValueOf("ToolBar1.Options"), "[opAllowFloat]");
+}
+
+TEST_F(PlayerTest, DumpShowsADragInProgressAndNothingLeftAfterIt) {
+    auto player = Play("move 450 128\ndown\nmove 360 280\n");
+    auto* bar = dynamic_cast<TWinControl*>(player->FindByName("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    TJson dump = DumpState();
+    EXPECT_EQ(dump.Find("capture")->AsInt(), static_cast<int64_t>(bar->WindowHandle()));
+    EXPECT_EQ(dump.Find("captureControl")->AsString(), "ToolBar1");
+    EXPECT_GT(dump.Find("overlayChangedPixels")->AsInt(), 0) << "the drag outline";
+
+    player->Play(ParseScript("up\n"));
+    dump = DumpState();
+    EXPECT_TRUE(dump.Find("capture")->IsNull());
+    EXPECT_EQ(dump.Find("overlayChangedPixels")->AsInt(), 0);
+    EXPECT_EQ(Prop(dump, "ToolBar1", "Dock"), "dkFloat");
+}
+
+TEST_F(PlayerTest, DumpDescribesComponentsAndWindows) {
+    auto player = Play("drag 450 128 360 280\n");
+    const TJson dump = DumpState();
+    const TJson* button = FindComponent(dump, "NewButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Find("class")->AsString(), "TSpeedButton");
+    EXPECT_EQ(button->Find("owner")->AsString(), "MainForm");
+    EXPECT_EQ(button->Find("parent")->AsString(), "ToolBar1");
+    EXPECT_EQ(Prop(dump, "NewButton", "Caption"), "'New'");
+    EXPECT_TRUE(button->Find("handle")->IsNull()) << "a graphic control has no window";
+
+    const TJson* form = FindComponent(dump, "MainForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Find("screenRect")->Write(), form->Find("bounds")->Write());
+
+    auto* bar = dynamic_cast<TkwDockBar*>(player->FindByName("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->DockForm(), nullptr);
+    const TJson* floating = FindWindow(dump, bar->DockForm()->WindowHandle());
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->Find("control")->AsString(), "TDockForm");
+    EXPECT_TRUE(floating->Find("topmost")->AsBool());
+    EXPECT_TRUE(floating->Find("visible")->AsBool());
+    EXPECT_EQ(floating->Find("z")->AsInt(), 0);
+    EXPECT_EQ(floating->Find("state")->AsString(), "normal");
+    const TJson* main = FindWindow(dump, player->Form()->WindowHandle());
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->Find("topmost")->AsBool());
+    EXPECT_EQ(main->Find("z")->AsInt(), 1);
+    // The floating window is active; its form's caption is drawn active with it.
+    EXPECT_TRUE(floating->Find("active")->AsBool());
+    EXPECT_FALSE(main->Find("active")->AsBool());
+    EXPECT_TRUE(main->Find("captionActive")->AsBool());
+    const TJson* barWindow = FindWindow(dump, bar->WindowHandle());
+    ASSERT_NE(barWindow, nullptr);
+    EXPECT_EQ(barWindow->Find("parent")->AsInt(),
+              static_cast<int64_t>(bar->DockForm()->WindowHandle()));
+    EXPECT_EQ(dump.Find("screen")->Write(), "[\n  1024,\n  768\n]\n") << "the default screen";
+}
+
+TEST_F(PlayerTest, WindowCommandsActAsTheUserAndTheWindowSystemWould) {
+    auto player = Play("drag 450 128 360 280\nactivate MainForm\n");
+    const HWND main = player->Form()->WindowHandle();
+    EXPECT_EQ(GetActiveWindow(), main);
+
+    player->Play(ParseScript("activate-other\n"));
+    EXPECT_EQ(GetActiveWindow(), HWND{0});
+    EXPECT_FALSE(DumpState().Find("applicationActive")->AsBool());
+
+    player->Play(ParseScript("minimize MainForm\n"));
+    EXPECT_TRUE(IsIconic(main));
+    EXPECT_THROW(player->Play(ParseScript("activate MainForm\n")), EScriptError)
+        << "a minimised window offers nothing to press on";
+    player->Play(ParseScript("restore MainForm\n"));
+    EXPECT_FALSE(IsIconic(main));
+
+    auto* bar = dynamic_cast<TWinControl*>(player->FindByName("ToolBar1"));
+    const HWND before = bar->WindowHandle();
+    player->Play(ParseScript("recreate ToolBar1\nexpect ToolBar1.HandleAllocated = True\n"));
+    EXPECT_NE(bar->WindowHandle(), before);
+    EXPECT_FALSE(IsWindow(before));
+
+    player->Play(ParseScript("destroy CutButton\n"));
+    EXPECT_EQ(player->FindByName("CutButton"), nullptr);
+    EXPECT_EQ(FindComponent(DumpState(), "CutButton"), nullptr);
+    EXPECT_EQ(player->Failures(), 0);
+}
+
+TEST_F(PlayerTest, DestroyingTheFormLeavesNothingToSave) {
+    auto player = Play("destroy MainForm\n");
+    EXPECT_EQ(player->Form(), nullptr);
+    EXPECT_THROW(player->Play(ParseScript("save " + (dir_ / "f.dfm").string() + "\n")),
+                 EScriptError);
+}
+
+TEST_F(PlayerTest, SaveShotAndDumpWriteTheirFiles) {
+    const fs::path saved = dir_ / "saved.dfm";
+    const fs::path shot = dir_ / "shot.png";
+    const fs::path dump = dir_ / "dump.json";
+    EXPECT_EQ(Run("drag 450 128 130 300\nsave " + saved.string() + "\nshot " + shot.string() +
+                  "\ndump " + dump.string() + "\n"),
+              kExitOk)
+        << log_.str();
+    const std::string form = ReadAll(saved);
+    EXPECT_EQ(form.rfind("object MainForm: TForm\n", 0), 0u) << form;
+    EXPECT_NE(form.find("    Dock = dkLeft\n"), std::string::npos) << form;
+    EXPECT_EQ(ReadAll(shot).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(ReadAll(dump).front(), '{');
+}
+
+TEST_F(PlayerTest, CommandLineOptionsSetTheScreenTheIniFolderAndTheFiles) {
+    TPlayOptions options;
+    options.ScreenWidth = 800;
+    options.ScreenHeight = 600;
+    options.IniDir = (dir_ / "ini").string();
+    options.DumpPath = (dir_ / "end.json").string();
+    options.ShotPath = (dir_ / "end.png").string();
+    fs::create_directories(options.IniDir);
+    EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitOk)
+        << log_.str();
+    const std::string dump = ReadAll(options.DumpPath);
+    EXPECT_NE(dump.find("\"screen\": [\n    800,\n    600\n  ]"), std::string::npos) << dump;
+    EXPECT_TRUE(fs::exists(options.ShotPath));
+    // The bar saves its place when it is destroyed at the end of the run.
+    bool wroteIni = false;
+    for (const auto& entry : fs::directory_iterator(options.IniDir))
+        wroteIni |= ReadAll(entry.path()).find("[ToolBar1]") != std::string::npos;
+    EXPECT_TRUE(wroteIni);
+}
+
+} // namespace
+} // namespace kw

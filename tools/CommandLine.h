@@ -1,0 +1,37 @@
+#pragma once
+// The runner's command line:
+//   kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]
+//               [--ini-dir DIR] [--screen WxH]
+
+#include "platform/core/Exceptions.h"
+
+#include <string>
+#include <vector>
+
+namespace kw {
+
+struct TPlayOptions {
+    std::string FormPath;
+    std::string ScriptPath; // empty: no script
+    std::string DumpPath;   // written once the script has run; empty: none
+    std::string ShotPath;   // likewise
+    bool Design = false;    // read the form in design mode
+    std::string IniDir;     // folder for bare INI file names; empty: the default
+    int ScreenWidth = 0;    // 0: the window system's default screen
+    int ScreenHeight = 0;
+};
+
+// Exit statuses of a run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitExpectFailed = 1; // the script ran, an expectation did not hold
+inline constexpr int kExitError = 2;        // bad command line, unreadable form or script line
+
+class EUsageError : public Exception {
+    using Exception::Exception;
+};
+
+// The arguments after the program name. Raises EUsageError naming what is wrong.
+TPlayOptions ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace kw

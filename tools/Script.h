@@ -1,0 +1,64 @@
+#pragma once
+// The runner's script language: one command a line, `#` starting a comment. Parsing only
+// checks the form of each line; names and values are checked when the line is played.
+
+#include "platform/core/Exceptions.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw {
+
+enum class TScriptOp : uint8_t {
+    Move,          // move X Y
+    Down,          // down
+    Up,            // up
+    Click,         // click X Y
+    DblClick,      // dblclick X Y
+    Drag,          // drag X1 Y1 X2 Y2 [STEPS]
+    Wait,          // wait MS
+    Set,           // set NAME.PROP = VALUE
+    Expect,        // expect NAME.PROP = VALUE
+    Activate,      // activate NAME
+    ActivateOther, // activate-other
+    Hide,          // hide NAME
+    Show,          // show NAME
+    Minimize,      // minimize NAME
+    Restore,       // restore NAME
+    Recreate,      // recreate NAME
+    Destroy,       // destroy NAME
+    Shot,          // shot FILE.png
+    Dump,          // dump FILE.json
+    Save,          // save FILE
+    Verb,          // verb NAME INDEX
+};
+
+struct TScriptCommand {
+    TScriptOp Op = TScriptOp::Move;
+    int Line = 0;
+    std::vector<int> Numbers; // coordinates, steps, milliseconds or the verb index
+    std::string Name;         // component name, or the file of shot, dump and save
+    std::string Path;         // set and expect: the dotted property path, NAME first
+    std::string Value;        // set and expect: the value as written
+    std::string Text;         // the line as written, without its comment
+};
+
+// A line that cannot be read, or a command that cannot be carried out.
+class EScriptError : public Exception {
+  public:
+    EScriptError(const std::string& message, int line) : Exception(message), line_(line) {}
+    int Line() const { return line_; }
+
+  private:
+    int line_;
+};
+
+// Steps of a drag when the script gives none.
+inline constexpr int kDefaultDragSteps = 8;
+
+// Raises EScriptError for the first line that is not a command.
+std::vector<TScriptCommand> ParseScript(std::string_view text);
+
+} // namespace kw
