@@ -299,5 +299,24 @@ TEST_F(PlayerTest, CommandLineOptionsSetTheScreenTheIniFolderAndTheFiles) {
     EXPECT_TRUE(wroteIni);
 }
 
+TEST_F(PlayerTest, DesignModeReadsTheFormAsTheDesignerWould) {
+    TPlayOptions options;
+    options.Design = true;
+    TPlayer player(options, log_);
+    player.LoadFile((ExamplesDir() / "docked.dfm").string());
+    ASSERT_NE(player.FindByName("ToolBar1"), nullptr);
+    EXPECT_TRUE(player.FindByName("ToolBar1")->Designing());
+    EXPECT_TRUE(player.Form()->Designing());
+    EXPECT_TRUE(player.Form()->Showing());
+    // Outside the designer the bar hooks its form; inside it does not.
+    const std::string dump = DumpState().Write();
+    EXPECT_EQ(dump.find("TkwDockFormSub"), std::string::npos);
+}
+
+TEST_F(PlayerTest, WaitMovesTheClockOn) {
+    auto player = Play("wait 300\nwait 20\n");
+    EXPECT_EQ(DumpState().Find("clock")->AsInt(), 320);
+}
+
 } // namespace
 } // namespace kw
