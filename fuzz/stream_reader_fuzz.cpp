@@ -1,11 +1,17 @@
 // Feeds arbitrary text to the stored-form reader. Every input must either read or fail
 // with EReadError, free what it made, and a form that reads must write the same text
-// again after a second read.
+// again after a second read. The test classes and, when built with them, the platform's
+// controls are the classes it can create.
 
 #include "StreamTestClasses.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
 #include "platform/stream/TextForm.h"
+
+#if KW_FUZZ_CONTROLS
+#include "platform/controls/ControlClasses.h"
+#include "platform/win/Win.h"
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +23,9 @@ using namespace kw;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {
         streamtest::RegisterTestClasses();
+#if KW_FUZZ_CONTROLS
+        RegisterControlClasses();
+#endif
         return true;
     }();
     (void)registered;
@@ -45,5 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     streamtest::Log().clear();
+#if KW_FUZZ_CONTROLS
+    ProcessPendingMessages();
+#endif
     return 0;
 }
