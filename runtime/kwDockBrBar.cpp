@@ -167,15 +167,18 @@ void TkwDockBar::Destroy() {
 
 void TkwDockBar::CreateWnd() {
     inherited::CreateWnd();
-    if (!FInitialized)
+    // A bar being read gets Loaded from the reader once the whole form is read.
+    if (!FInitialized && !Loading())
         Loaded();
     if (!FDockParent)
         SetDockParent(Parent());
 }
 
 void TkwDockBar::Loaded() {
-    inherited::Loaded();
+    // Marked first: the inherited Loaded may create the window, whose CreateWnd must not
+    // run Loaded a second time.
     FInitialized = true;
+    inherited::Loaded();
     SetDockParent(Parent());
     SetParentForm(GetParentForm(this));
     if (FParentForm && !Designing()) {

@@ -4,6 +4,7 @@
 #include "runtime/kwDockBr.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kw {
 
@@ -35,10 +36,22 @@ void TkwDockBar::AlignControls(TControl* control, TRect& rect) {
     DisableAlign();
     // The bar first takes its preferred size, measured on the list of the previous pass.
     ResizeComponent();
+    const std::vector<TControl*> before(FControlList->begin(), FControlList->end());
     rect = GetClientRect();
     inherited::AlignControls(control, rect);
     SortControls();
     ArrangeControls(rect, ArrangementFor(FDock), true);
+    // Children came or went since that measurement: size again on the new list, and lay
+    // out once more in the new size, so the pass does not end in a stale size.
+    if (!std::equal(before.begin(), before.end(), FControlList->begin(), FControlList->end())) {
+        const TRect bounds = BoundsRect();
+        ResizeComponent();
+        if (BoundsRect() != bounds) {
+            rect = GetClientRect();
+            inherited::AlignControls(control, rect);
+            ArrangeControls(rect, ArrangementFor(FDock), true);
+        }
+    }
     EnableAlign();
 }
 
