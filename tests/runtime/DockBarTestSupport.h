@@ -104,7 +104,13 @@ class TestBar : public TkwDockBar {
         return n;
     }
 
+    int alignPasses = 0;
+
   protected:
+    void AlignControls(TControl* control, TRect& rect) override {
+        ++alignPasses;
+        TkwDockBar::AlignControls(control, rect);
+    }
     void CreateWnd() override {
         ++createWndCalls;
         TkwDockBar::CreateWnd();

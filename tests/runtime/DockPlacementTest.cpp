@@ -255,5 +255,28 @@ TEST_F(DockPlacementTest, ResetFloatSizeNeedsAutoSize) {
     EXPECT_EQ(bar->DockForm()->BoundsRect(), Bounds(33, 44, 77 + f.X, 30 + f.Y));
 }
 
+// A placement costs a few alignment passes of the bar, however many tools it holds.
+TEST_F(DockPlacementTest, AlignmentPassesDoNotGrowWithTheNumberOfTools) {
+    std::vector<std::vector<int>> counts;
+    for (int tools : {10, 1000}) {
+        TestBar* bar = NewBar();
+        NewButtons(bar, std::vector<int>(static_cast<size_t>(tools), 0));
+        std::vector<int> passes;
+        for (TDockAlign dock : {dkLeft, dkFloat, dkTop}) {
+            bar->alignPasses = 0;
+            bar->SetDock(dock);
+            ProcessPendingMessages();
+            passes.push_back(bar->alignPasses);
+            EXPECT_LE(bar->alignPasses, 8) << tools << " tools, dock " << static_cast<int>(dock);
+        }
+        counts.push_back(passes);
+        bar->Free();
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    RecordProperty("AlignmentPassesLeftFloatTop", std::to_string(counts[0][0]) + "," +
+                                                      std::to_string(counts[0][1]) + "," +
+                                                      std::to_string(counts[0][2]));
+}
+
 } // namespace
 } // namespace kw::test
