@@ -53,7 +53,7 @@ class TSpeedButton : public TGraphicControl {
     bool down_ = false;
     bool allowAllUp_ = false;
     int groupIndex_ = 0;
-    bool pressed_ = false; // the left button is held and the pointer is over the button
+    bool pressed_ = false;  // the left button is held and the pointer is over the button
     bool tracking_ = false; // the left button went down on the button and is still held
     bool hot_ = false;
 };

@@ -190,8 +190,8 @@ void TControl::SetAlign(TAlign value) {
         // so the thickness carries over.
         const bool oldHorizontal = old == alTop || old == alBottom;
         const bool newVertical = value == alLeft || value == alRight;
-        const bool bothEdges = old != alNone && old != alClient && value != alNone &&
-                               value != alClient;
+        const bool bothEdges =
+            old != alNone && old != alClient && value != alNone && value != alClient;
         if (!Loading() && (!Designing() || parent_) && bothEdges && oldHorizontal == newVertical)
             SetBounds(left_, top_, height_, width_);
     }

@@ -1,4 +1,5 @@
 #include "platform/controls/ControlClasses.h"
+
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Forms.h"

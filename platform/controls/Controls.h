@@ -53,11 +53,11 @@ using TControlStyle = TSet<TControlStyleFlag>;
 
 // Transient state of a control while the platform works on it.
 enum class TControlStateFlag : uint8_t {
-    csLButtonDown,       // the left button went down over the control
-    csClicked,           // a press that may end in a click
-    csAlignmentNeeded,   // a realignment was asked for while alignment was disabled
-    csCreating,          // the window is being created
-    csDestroyingHandle,  // the window is being destroyed
+    csLButtonDown,      // the left button went down over the control
+    csClicked,          // a press that may end in a click
+    csAlignmentNeeded,  // a realignment was asked for while alignment was disabled
+    csCreating,         // the window is being created
+    csDestroyingHandle, // the window is being destroyed
 };
 using enum TControlStateFlag;
 using TControlState = TSet<TControlStateFlag>;
@@ -65,7 +65,15 @@ using TControlState = TSet<TControlStateFlag>;
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 using enum TMouseButton;
 
-enum class TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+enum class TShiftStateFlag : uint8_t {
+    ssShift,
+    ssAlt,
+    ssCtrl,
+    ssLeft,
+    ssRight,
+    ssMiddle,
+    ssDouble
+};
 using enum TShiftStateFlag;
 using TShiftState = TSet<TShiftStateFlag>;
 

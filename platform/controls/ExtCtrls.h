@@ -8,8 +8,8 @@ namespace kw {
 
 enum class TBevelCut : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 using enum TBevelCut;
-using TBevelWidth = int;   // 1 .. 255
-using TBorderWidth = int;  // 0 ..
+using TBevelWidth = int;  // 1 .. 255
+using TBorderWidth = int; // 0 ..
 
 class TCustomPanel : public TCustomControl {
     KW_CLASS(TCustomPanel, TCustomControl)

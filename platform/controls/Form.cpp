@@ -8,12 +8,11 @@
 namespace kw {
 
 const TClassInfo& TControlScrollBar::StaticClass() {
-    return DescribeClass<TControlScrollBar>("TControlScrollBar", TPersistent::StaticClass(),
-                                            [](auto& b) {
-                                                b.Bool("Visible", &TControlScrollBar::Visible,
-                                                       &TControlScrollBar::SetVisible)
-                                                    .Default(1);
-                                            });
+    return DescribeClass<TControlScrollBar>(
+        "TControlScrollBar", TPersistent::StaticClass(), [](auto& b) {
+            b.Bool("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible)
+                .Default(1);
+        });
 }
 
 void TControlScrollBar::Assign(const TPersistent* source) {

@@ -73,8 +73,7 @@ template <class F> void PaintOn(TControlCanvas& canvas, HDC dc, F paint) {
 // --- TGraphicControl --------------------------------------------------------------------
 
 const TClassInfo& TGraphicControl::StaticClass() {
-    return DescribeClass<TGraphicControl>("TGraphicControl", TControl::StaticClass(),
-                                          [](auto&) {});
+    return DescribeClass<TGraphicControl>("TGraphicControl", TControl::StaticClass(), [](auto&) {});
 }
 
 TGraphicControl::TGraphicControl(TComponent* owner)

@@ -1,4 +1,5 @@
 #include "platform/controls/Menus.h"
+
 #include "platform/core/TypeInfo.h"
 
 namespace kw {

@@ -8,8 +8,7 @@
 namespace kw {
 
 const TClassInfo& TCustomPanel::StaticClass() {
-    return DescribeClass<TCustomPanel>("TCustomPanel", TCustomControl::StaticClass(),
-                                       [](auto&) {});
+    return DescribeClass<TCustomPanel>("TCustomPanel", TCustomControl::StaticClass(), [](auto&) {});
 }
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {

@@ -46,8 +46,9 @@ template <class B> void PublishEnabled(B& b) {
     b.Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(1);
 }
 template <class B> void PublishFont(B& b) {
-    b.Object("Font", [](TControl& c) -> TPersistent* { return c.Font(); })
-        .Stored([](const TObject& o) { return !static_cast<const TControl&>(o).ParentFont(); });
+    b.Object("Font", [](TControl& c) -> TPersistent* {
+         return c.Font();
+     }).Stored([](const TObject& o) { return !static_cast<const TControl&>(o).ParentFont(); });
 }
 template <class B> void PublishParentColor(B& b, bool defaultValue = false) {
     b.Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
@@ -61,8 +62,7 @@ template <class B> void PublishParentFont(B& b, bool defaultValue = true) {
         .Default(defaultValue ? 1 : 0);
 }
 template <class B> void PublishParentShowHint(B& b) {
-    b.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-        .Default(1);
+    b.Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(1);
 }
 template <class B> void PublishPopupMenu(B& b) {
     b.Component(

@@ -170,8 +170,7 @@ HWND TApplication::Handle() {
         return handle_;
     if (!proc_)
         proc_ = new ApplicationWindowProcedure([this] { FreeReleasedForms(); });
-    handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", "", WS_POPUP, 0, 0, 0, 0, 0,
-                              proc_);
+    handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", "", WS_POPUP, 0, 0, 0, 0, 0, proc_);
     return handle_;
 }
 

@@ -8,7 +8,9 @@ const TClassInfo& TTimer::StaticClass() {
     return DescribeClass<TTimer>("TTimer", TComponent::StaticClass(), [](auto& b) {
         b.Creatable();
         b.Bool("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(1);
-        b.Int("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000).Range(0, UINT32_MAX);
+        b.Int("Interval", &TTimer::Interval, &TTimer::SetInterval)
+            .Default(1000)
+            .Range(0, UINT32_MAX);
         b.Event("OnTimer", &TTimer::OnTimer);
     });
 }

@@ -172,10 +172,10 @@ void TWinControl::CreateWnd() {
     if (!objectInstance_)
         throw EOutOfResources("Error creating window");
     InitProc().creating = this;
-    const HWND h = CreateWindowExA(params.ExStyle, params.WinClassName, params.Caption,
-                                   params.Style, params.X, params.Y, params.Width, params.Height,
-                                   params.WndParent, &InitProc(), params.DoubleClicks,
-                                   params.Param);
+    const HWND h =
+        CreateWindowExA(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X,
+                        params.Y, params.Width, params.Height, params.WndParent, &InitProc(),
+                        params.DoubleClicks, params.Param);
     InitProc().creating = nullptr;
     if (!h) {
         if (handle_) {

@@ -43,20 +43,21 @@ TEST_P(BoundsRoutingTest, EverySetterGoesThroughSetBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, BoundsRoutingTest,
-    ::testing::Values(BoundsCase{"Left", [](TControl& c) { c.SetLeft(7); }, Bounds(7, 2, 30, 40)},
-                      BoundsCase{"Top", [](TControl& c) { c.SetTop(8); }, Bounds(1, 8, 30, 40)},
-                      BoundsCase{"Width", [](TControl& c) { c.SetWidth(9); }, Bounds(1, 2, 9, 40)},
-                      BoundsCase{"Height", [](TControl& c) { c.SetHeight(10); },
-                                 Bounds(1, 2, 30, 10)},
-                      BoundsCase{"BoundsRect",
-                                 [](TControl& c) { c.SetBoundsRect(Rect(3, 4, 13, 24)); },
-                                 Bounds(3, 4, 10, 20)}),
+    ::testing::Values(
+        BoundsCase{"Left", [](TControl& c) { c.SetLeft(7); }, Bounds(7, 2, 30, 40)},
+        BoundsCase{"Top", [](TControl& c) { c.SetTop(8); }, Bounds(1, 8, 30, 40)},
+        BoundsCase{"Width", [](TControl& c) { c.SetWidth(9); }, Bounds(1, 2, 9, 40)},
+        BoundsCase{"Height", [](TControl& c) { c.SetHeight(10); }, Bounds(1, 2, 30, 10)},
+        BoundsCase{"BoundsRect", [](TControl& c) { c.SetBoundsRect(Rect(3, 4, 13, 24)); },
+                   Bounds(3, 4, 10, 20)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BoundsRoutingTest, AnOverrideThatChangesTheRequestWins) {
     struct Square : TGraphicControl {
         using TGraphicControl::TGraphicControl;
-        void SetBounds(int l, int t, int, int) override { TGraphicControl::SetBounds(l, t, 10, 10); }
+        void SetBounds(int l, int t, int, int) override {
+            TGraphicControl::SetBounds(l, t, 10, 10);
+        }
     };
     auto* s = new Square(root.get());
     s->SetWidth(40);
@@ -217,7 +218,8 @@ struct RealignCase {
     std::function<void(TControl& child, TWinControl& parent)> act;
 };
 
-class RealignTriggerTest : public ControlsTest, public ::testing::WithParamInterface<RealignCase> {};
+class RealignTriggerTest : public ControlsTest,
+                           public ::testing::WithParamInterface<RealignCase> {};
 
 TEST_P(RealignTriggerTest, OnePassPerChange) {
     auto* panel = new CountingPanel(root.get());

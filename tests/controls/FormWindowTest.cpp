@@ -106,8 +106,8 @@ struct StyleCase {
     DWORD exStyle; // expected among kExMask
 };
 
-constexpr DWORD kStyleMask = WS_POPUP | WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU |
-                             WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD kStyleMask =
+    WS_POPUP | WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD kExMask = WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME;
 const TBorderIcons kAllIcons{biSystemMenu, biMinimize, biMaximize};
 
@@ -132,15 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"SingleWithoutIcons", bsSingle, {}, WS_CAPTION, 0},
         StyleCase{"Sizeable", bsSizeable, kAllIcons,
                   WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0},
-        StyleCase{"SizeableWithoutMaximize", bsSizeable, {biSystemMenu, biMinimize},
-                  WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX, 0},
+        StyleCase{"SizeableWithoutMaximize",
+                  bsSizeable,
+                  {biSystemMenu, biMinimize},
+                  WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX,
+                  0},
         StyleCase{"Dialog", bsDialog, kAllIcons, WS_POPUP | WS_CAPTION | WS_SYSMENU,
                   WS_EX_DLGMODALFRAME},
-        StyleCase{"ToolWindow", bsToolWindow, kAllIcons, WS_CAPTION | WS_SYSMENU,
-                  WS_EX_TOOLWINDOW},
+        StyleCase{"ToolWindow", bsToolWindow, kAllIcons, WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW},
         StyleCase{"SizeToolWin", bsSizeToolWin, kAllIcons, WS_CAPTION | WS_THICKFRAME | WS_SYSMENU,
                   WS_EX_TOOLWINDOW},
-        StyleCase{"SizeToolWinWithoutIcons", bsSizeToolWin, {}, WS_CAPTION | WS_THICKFRAME,
+        StyleCase{"SizeToolWinWithoutIcons",
+                  bsSizeToolWin,
+                  {},
+                  WS_CAPTION | WS_THICKFRAME,
                   WS_EX_TOOLWINDOW}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -324,6 +329,29 @@ TEST_F(ControlsTest, TimerFreedInItsOwnTick) {
     AdvanceClock(500);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(timer, nullptr);
+}
+
+} // namespace
+} // namespace kw::test
+
+namespace kw::test {
+namespace {
+
+TEST_F(ControlsTest, BorderPressOnAFormStartsSystemSizing) {
+    // At the screen's edge too.
+    TForm* form = NewForm(0, 100, 200, 150);
+    form->SetBorderStyle(bsSizeToolWin);
+    form->Show();
+    TRect w;
+    GetWindowRect(form->Handle(), w);
+    InjectMouseMove(w.Left, w.Top + 60);
+    InjectMouseButton(MouseButton::Left, true);
+    EXPECT_EQ(CurrentTracking(), TrackingMode::Size);
+    EXPECT_EQ(TrackedWindow(), form->Handle());
+    InjectMouseMove(w.Left - 30, w.Top + 60);
+    InjectMouseButton(MouseButton::Left, false);
+    EXPECT_EQ(form->Left(), w.Left - 30);
+    EXPECT_EQ(form->Width(), 230);
 }
 
 } // namespace

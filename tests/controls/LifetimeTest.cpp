@@ -110,8 +110,7 @@ TEST_F(ControlsTest, ChildrenListedForStoredFormsByOwner) {
     foreign->SetParent(form);
     label->SetParent(form);
     nested->SetParent(panel);
-    EXPECT_EQ(form->GetChildren(form),
-              (std::vector<TComponent*>{panel, label, timer}));
+    EXPECT_EQ(form->GetChildren(form), (std::vector<TComponent*>{panel, label, timer}));
     EXPECT_EQ(panel->GetChildren(form), (std::vector<TComponent*>{nested}));
     EXPECT_TRUE(nested->HasParent());
     EXPECT_EQ(nested->GetParentComponent(), panel);

@@ -11,8 +11,8 @@ struct MouseLog {
     std::vector<std::string> events;
     void Attach(TControl* c, const std::string& name) {
         c->OnMouseDown() = [this, name](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-            events.push_back(name + (b == mbLeft ? " down " : " rdown ") + std::to_string(x) +
-                             "," + std::to_string(y) + (s.Contains(ssDouble) ? " double" : ""));
+            events.push_back(name + (b == mbLeft ? " down " : " rdown ") + std::to_string(x) + "," +
+                             std::to_string(y) + (s.Contains(ssDouble) ? " double" : ""));
         };
         c->OnMouseUp() = [this, name](TObject*, TMouseButton, TShiftState, int x, int y) {
             events.push_back(name + " up " + std::to_string(x) + "," + std::to_string(y));
@@ -72,13 +72,13 @@ TEST_F(MouseRoutingTest, CaptureKeepsMessagesAndReleaseOutsideIsNoClick) {
     Press();
     EXPECT_EQ(GetCaptureControl(), button);
     EXPECT_EQ(GetCapture(), panel->Handle());
-    Move(150, 90); // over the panel, far from the button
+    Move(150, 90);  // over the panel, far from the button
     Move(-50, 300); // outside every window of the form
     Release();
     EXPECT_EQ(GetCaptureControl(), nullptr);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"button move 5,5", "button down 5,5",
-                                                    "button move 130,60", "button move -70,270",
-                                                    "button up -70,270"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"button move 5,5", "button down 5,5", "button move 130,60",
+                                        "button move -70,270", "button up -70,270"}));
 }
 
 TEST_F(MouseRoutingTest, DisabledChildPassesMessagesToItsParent) {
@@ -106,9 +106,9 @@ TEST_F(MouseRoutingTest, ThePressedWindowKeepsTheMouseOverItsChildren) {
     EXPECT_EQ(GetCapture(), panel->Handle());
     Move(25, 35);
     Release();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"panel move 100,80", "panel down 100,80",
-                                                    "panel move 25,35", "panel click",
-                                                    "panel up 25,35"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"panel move 100,80", "panel down 100,80",
+                                        "panel move 25,35", "panel click", "panel up 25,35"}));
 }
 
 TEST_F(MouseRoutingTest, DoubleClicksNeedTheStyle) {

@@ -66,8 +66,8 @@ TEST_P(ParentChangeTest, ReachesEveryChildOnceAndNotOnAnEqualValue) {
     auto* label = new TLabel(root.get());
     a->SetParentColor(true);
     b->SetParentColor(true);
-    for (TControl* k : {static_cast<TControl*>(a), static_cast<TControl*>(b),
-                        static_cast<TControl*>(label)})
+    for (TControl* k :
+         {static_cast<TControl*>(a), static_cast<TControl*>(b), static_cast<TControl*>(label)})
         k->SetParent(parent);
     MessageCounter ca(a), cb(b), cl(label);
     c.change(*parent);

@@ -1,9 +1,10 @@
 // Published properties for stored forms: TControl's own list, the parent rule, and the
 // classes stored forms can create by name.
 
+#include "platform/controls/Publish.h"
+
 #include "ControlsTestSupport.h"
 #include "platform/controls/ControlClasses.h"
-#include "platform/controls/Publish.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/TypeInfo.h"
 
@@ -59,9 +60,9 @@ TEST_F(ControlsTest, ParentRuleLeavesOutWhatComesFromTheParent) {
 
 TEST_F(ControlsTest, PanelPublishesInTheUsualOrder) {
     const auto names = OwnNames(TPanel::StaticClass());
-    const std::vector<std::string> start{"Align",       "Alignment",   "BevelInner",
-                                         "BevelOuter",  "BevelWidth",  "BorderWidth",
-                                         "BorderStyle", "Caption",     "Color"};
+    const std::vector<std::string> start{"Align",       "Alignment",  "BevelInner",
+                                         "BevelOuter",  "BevelWidth", "BorderWidth",
+                                         "BorderStyle", "Caption",    "Color"};
     ASSERT_GE(names.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9), start);
     EXPECT_EQ(names.back(), "OnResize");
