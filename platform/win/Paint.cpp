@@ -102,7 +102,9 @@ bool InvalidateRect(HWND h, const TRect* rect, bool erase) {
     else
         UnionRect(w->update, w->update, area);
     w->updateErase = w->updateErase || erase;
-    // Painting this area covers the children there, so they are painted again after it.
+    // Painting covers the children in the whole update rectangle (the union of every
+    // invalidated area, not just this one), so they are painted again after it.
+    area = w->update;
     const std::vector<HWND> children = w->children;
     for (HWND c : children) {
         WindowRecord* cw = Find(c);
