@@ -28,18 +28,12 @@ struct TValue {
 }
 
 std::string IntegerText(const TPropInfo& info, int64_t v) {
-    if (info.IntToIdent)
-        if (auto ident = info.IntToIdent(v))
-            return *ident;
     if (auto ident = IntegerToIdent(info.Name, v))
         return *ident;
     return std::to_string(v);
 }
 
 std::optional<int64_t> IntegerFromIdent(const TPropInfo& info, std::string_view ident) {
-    if (info.IdentToInt)
-        if (auto v = info.IdentToInt(ident))
-            return v;
     return IdentToInteger(info.Name, ident);
 }
 

@@ -66,10 +66,6 @@ struct TPropInfo {
     std::function<void(TObject&, std::span<const uint8_t>)> SetBytes;
     // Stored rule; absent means stored.
     std::function<bool(const TObject&)> StoredFn;
-    // Integers that stored forms may write as identifiers (cursors, character sets):
-    // the name of a value, if it has one, and the value of a name.
-    std::function<std::optional<std::string>(int64_t)> IntToIdent;
-    std::function<std::optional<int64_t>(std::string_view)> IdentToInt;
 
     bool IsOrdinal() const;
     // Whether the writer writes this property of `obj`: its stored rule holds and it does
@@ -112,11 +108,6 @@ class TPropRules {
     }
     template <class F> TPropRules& Stored(F f) {
         p_.StoredFn = std::move(f);
-        return *this;
-    }
-    template <class ToIdent, class FromIdent> TPropRules& Idents(ToIdent to, FromIdent from) {
-        p_.IntToIdent = std::move(to);
-        p_.IdentToInt = std::move(from);
         return *this;
     }
 
