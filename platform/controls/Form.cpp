@@ -168,6 +168,12 @@ void TCustomForm::UpdateShowing() {
     } guard{showingWindow_};
     auto alive = AliveToken();
     if (Visible()) {
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (Components(i)->Loading()) {
+                // Shown once the rest of the stored form has finished loading.
+                Application->DeferShow(this);
+                return;
+            }
         const HWND h = Handle(); // creating the window shows it again through here
         if (!*alive || !h || IsWindowVisible(h))
             return;

@@ -75,6 +75,10 @@ class TCustomForm : public TWinControl {
     void Close();
     // Frees the form once the messages in hand are processed.
     void Release();
+    // Shows or hides the window to match Visible. A form read from a stored form is shown
+    // only once nothing it owns is still loading (at the latest when the messages in hand
+    // are processed).
+    void RefreshShowing() { UpdateShowing(); }
 
     bool Showing() const override;
     std::vector<TComponent*> GetChildren(TComponent* root) const override;
@@ -186,9 +190,12 @@ class TApplication : public TComponent {
     HWND Handle();
     void ReleaseForm(TCustomForm* form);
     void ForgetForm(TCustomForm* form);
+    // Shows the form once the messages in hand are processed.
+    void DeferShow(TCustomForm* form);
 
   private:
     void FreeReleasedForms();
+    void ShowDeferredForms();
 
     bool terminated_ = false;
     TCustomForm* mainForm_ = nullptr;
@@ -196,6 +203,7 @@ class TApplication : public TComponent {
     HWND handle_ = 0;
     WNDPROC proc_ = nullptr;
     std::vector<TCustomForm*> released_;
+    std::vector<TCustomForm*> deferredShows_;
 };
 
 extern TScreen* Screen;

@@ -18,6 +18,7 @@ TApplication* Application = new TApplication(nullptr);
 namespace {
 bool gNewStyleControls = true;
 constexpr UINT kReleaseMessage = WM_USER + 0x100;
+constexpr UINT kShowMessage = WM_USER + 0x101;
 } // namespace
 
 bool NewStyleControls() {
@@ -123,11 +124,15 @@ namespace {
 
 class ApplicationWindowProcedure : public WindowProcedure {
   public:
-    explicit ApplicationWindowProcedure(std::function<void()> release)
-        : release_(std::move(release)) {}
+    ApplicationWindowProcedure(std::function<void()> release, std::function<void()> show)
+        : release_(std::move(release)), show_(std::move(show)) {}
     LRESULT Call(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == kReleaseMessage) {
             release_();
+            return 0;
+        }
+        if (msg == kShowMessage) {
+            show_();
             return 0;
         }
         return DefWindowProcA(window, msg, wParam, lParam);
@@ -135,6 +140,7 @@ class ApplicationWindowProcedure : public WindowProcedure {
 
   private:
     std::function<void()> release_;
+    std::function<void()> show_;
 };
 
 } // namespace
@@ -169,7 +175,8 @@ HWND TApplication::Handle() {
     if (handle_ && IsWindow(handle_))
         return handle_;
     if (!proc_)
-        proc_ = new ApplicationWindowProcedure([this] { FreeReleasedForms(); });
+        proc_ = new ApplicationWindowProcedure([this] { FreeReleasedForms(); },
+                                               [this] { ShowDeferredForms(); });
     handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", "", WS_POPUP, 0, 0, 0, 0, 0, proc_);
     return handle_;
 }
@@ -180,8 +187,29 @@ void TApplication::ReleaseForm(TCustomForm* form) {
     PostMessageA(Handle(), kReleaseMessage, 0, 0);
 }
 
+void TApplication::DeferShow(TCustomForm* form) {
+    if (std::find(deferredShows_.begin(), deferredShows_.end(), form) != deferredShows_.end())
+        return;
+    deferredShows_.push_back(form);
+    PostMessageA(Handle(), kShowMessage, 0, 0);
+}
+
+void TApplication::ShowDeferredForms() {
+    const std::vector<TCustomForm*> forms = std::move(deferredShows_);
+    deferredShows_.clear();
+    for (TCustomForm* form : forms) {
+        // Showing one form may free another: only forms still listed are shown.
+        bool live = false;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            live = live || Screen->Forms(i) == form;
+        if (live)
+            form->RefreshShowing();
+    }
+}
+
 void TApplication::ForgetForm(TCustomForm* form) {
     std::erase(released_, form);
+    std::erase(deferredShows_, form);
     if (mainForm_ == form)
         mainForm_ = nullptr;
 }

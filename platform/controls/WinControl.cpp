@@ -475,6 +475,10 @@ void TWinControl::Loaded() {
         Realign();
     if (Visible())
         UpdateShowing();
+    // The last control of a stored form to finish loading shows the form.
+    if (TCustomForm* form = GetParentForm(this);
+        form && form != this && form->Visible() && !form->Showing() && !form->Loading())
+        form->RefreshShowing();
 }
 
 void TWinControl::NotifyControls(UINT msg) {

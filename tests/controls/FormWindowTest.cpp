@@ -356,3 +356,62 @@ TEST_F(ControlsTest, BorderPressOnAFormStartsSystemSizing) {
 
 } // namespace
 } // namespace kw::test
+
+namespace kw::test {
+namespace {
+
+// Records whether its window was made before it finished loading.
+class LoadWatcher : public TPanel {
+  public:
+    using TPanel::TPanel;
+    bool windowBeforeLoaded = false;
+    bool loaded = false;
+    void Loaded() override {
+        loaded = true;
+        TPanel::Loaded();
+    }
+
+  protected:
+    void CreateWnd() override {
+        windowBeforeLoaded = windowBeforeLoaded || !loaded;
+        TPanel::CreateWnd();
+    }
+};
+
+// What a stored-form reader does: every component loading, parents set, properties
+// written, then Loaded in creation order.
+TEST_F(ControlsTest, StoredVisibleFormShowsOnceEverythingHasLoaded) {
+    for (bool timerLast : {false, true}) {
+        TForm* form = NewForm();
+        form->BeginLoading();
+        auto* panel = new LoadWatcher(form);
+        panel->BeginLoading();
+        panel->SetParentComponent(form);
+        panel->SetAlign(alTop);
+        std::vector<TComponent*> order{form, panel};
+        if (timerLast) {
+            auto* timer = new TTimer(form);
+            timer->BeginLoading();
+            order.push_back(timer);
+        }
+        form->SetVisible(true);
+        EXPECT_FALSE(form->HandleAllocated());
+        for (TComponent* c : order)
+            c->SetReading(false);
+        for (TComponent* c : order)
+            c->Loaded();
+        if (timerLast) {
+            EXPECT_FALSE(form->Showing()) << "shown with the messages in hand";
+            ProcessPendingMessages();
+        }
+        EXPECT_TRUE(form->Showing()) << timerLast;
+        EXPECT_TRUE(panel->HandleAllocated());
+        EXPECT_FALSE(panel->windowBeforeLoaded);
+        EXPECT_EQ(panel->Width(), form->ClientWidth()) << "aligned once loaded";
+        EXPECT_EQ(panel->Color(), clBtnFace);
+        form->Free();
+    }
+}
+
+} // namespace
+} // namespace kw::test
