@@ -177,6 +177,8 @@ class TApplication : public TComponent {
     // Dispatches every pending message.
     void ProcessMessages();
     // Processes messages and calls OnIdle until Terminate; clears Terminated on entry.
+    // Without an OnIdle handler nothing could bring new input, so it returns once the
+    // messages in hand are processed.
     void Run();
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
