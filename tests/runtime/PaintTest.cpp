@@ -205,6 +205,12 @@ TEST_F(BarPaintTest, OnlyWin97DrawsSeparatorsAndOnlyThroughVisibleSpacers) {
 }
 
 TEST_F(BarPaintTest, OnPaintRunsLastWithTheBarsFont) {
+    bar->SetStyle(kwdWin97);
+    TkwSpace* space = NewSpace(bar, 30);
+    bar->Realign();
+    ProcessPendingMessages();
+    ASSERT_TRUE(space->Visible());
+    const TPoint separator{space->Left() + 4, space->Top() + 5};
     bar->Font()->SetName("DejaVu Serif");
     bar->Font()->SetSize(13);
     bar->Font()->SetColor(clRed);
@@ -220,7 +226,8 @@ TEST_F(BarPaintTest, OnPaintRunsLastWithTheBarsFont) {
         fontName = canvas.Font().Name();
         fontSize = canvas.Font().Size();
         fontColor = canvas.Font().Color();
-        canvas.SetPixels(0, 0, clLime); // over the frame
+        canvas.SetPixels(0, 0, clLime);                        // over the frame
+        canvas.SetPixels(separator.X, separator.Y, clFuchsia); // over the separator
     };
     bar->Invalidate();
     ProcessPendingMessages();
@@ -231,6 +238,9 @@ TEST_F(BarPaintTest, OnPaintRunsLastWithTheBarsFont) {
     EXPECT_EQ(fontColor, clRed);
     EXPECT_EQ(Pixel(0, 0), Rgb(clLime)) << "the handler draws after the frame";
     EXPECT_EQ(Pixel(1, 0), Rgb(clBtnShadow)) << "the frame is there beneath it";
+    EXPECT_EQ(Pixel(separator.X, separator.Y), Rgb(clFuchsia))
+        << "the handler draws after the separators";
+    EXPECT_EQ(Pixel(separator.X, separator.Y + 1), Rgb(clBtnShadow));
 }
 
 } // namespace
