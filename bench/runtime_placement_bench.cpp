@@ -2,12 +2,12 @@
 // with few and many tools. Besides the time, each run reports how many alignment passes
 // of the bar and of its form one round of placements causes.
 
-#include <benchmark/benchmark.h>
-
 #include "platform/controls/Buttons.h"
 #include "platform/controls/Forms.h"
 #include "platform/win/Desktop.h"
 #include "runtime/kwDockBr.h"
+
+#include <benchmark/benchmark.h>
 
 using namespace kw;
 

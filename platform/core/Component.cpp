@@ -26,7 +26,9 @@ TComponent::~TComponent() {
         TearDown();
 }
 
-void TComponent::BeforeDestruction() { MarkDestroying(); }
+void TComponent::BeforeDestruction() {
+    MarkDestroying();
+}
 
 void TComponent::Destroy() {
     TearDown();
