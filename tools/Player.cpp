@@ -1,10 +1,14 @@
 #include "tools/Player.h"
 
+#include "package/kwDkbPkg.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/controls/Forms.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Strings.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/designer/ComponentEditor.h"
+#include "platform/designer/FormDesigner.h"
+#include "platform/designer/Packages.h"
 #include "platform/gfx/CaptionText.h"
 #include "platform/present/Presenter.h"
 #include "platform/stream/TextForm.h"
@@ -95,6 +99,20 @@ TComponent* FormOf(TComponent* c) {
         if (p->Is<TCustomForm>())
             return p;
     return nullptr;
+}
+
+// Runs command `index` of the component editor the designer has for `component`, with
+// the dock bar package loaded and a designer for the component's form.
+void RunVerb(TComponent& component, int index) {
+    RegisterKwDkbPkg();
+    LoadPackage(kKwDkbPkgName);
+    TFormDesigner designer(dynamic_cast<TCustomForm*>(FormOf(&component)));
+    const std::unique_ptr<TComponentEditor> editor = designer.EditorFor(&component);
+    const int count = editor->GetVerbCount();
+    if (index < 0 || index >= count)
+        throw EConvertError(component.Name() + " has no command " + IntToStr(index) + " (it has " +
+                            IntToStr(count) + ")");
+    editor->ExecuteVerb(index);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -306,7 +324,10 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
             SaveForm(cmd.Name);
             break;
         case TScriptOp::Verb:
-            throw EScriptError("verb: the designer is not available", cmd.Line);
+            if (!readOptions_.Designing)
+                throw EConvertError("verb: the form was not loaded in design mode (--design)");
+            RunVerb(Need(cmd.Name), n[0]);
+            break;
         }
         Drain();
     } catch (const EScriptError&) {

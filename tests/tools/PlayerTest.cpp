@@ -136,7 +136,7 @@ TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
         {"set ToolBar1.Parent = MainForm", "can be checked, not set"},
         {"expect ToolBar1.BoundsRect = 0 0 1 1", "not a rectangle"},
         {"recreate NewButton", "has no window"},
-        {"verb ToolBar1 0", "designer is not available"},
+        {"verb ToolBar1 0", "not loaded in design mode"},
         {"jump", "unknown command"},
     };
     for (const auto& [line, message] : cases) {
@@ -311,6 +311,38 @@ TEST_F(PlayerTest, DesignModeReadsTheFormAsTheDesignerWould) {
     // Outside the designer the bar hooks its form; inside it does not.
     const std::string dump = DumpState().Write();
     EXPECT_EQ(dump.find("TkwDockFormSub"), std::string::npos);
+}
+
+TEST_F(PlayerTest, InDesignModeVerbRunsTheComponentEditorsCommandAtTheMouse) {
+    TPlayOptions options;
+    options.Design = true;
+    TPlayer player(options, log_);
+    player.LoadFile((ExamplesDir() / "docked.dfm").string());
+    auto* bar = dynamic_cast<TControl*>(player.FindByName("ToolBar1"));
+    auto* open = dynamic_cast<TControl*>(player.FindByName("OpenButton"));
+    auto* save = dynamic_cast<TControl*>(player.FindByName("SaveButton"));
+    ASSERT_TRUE(bar && open && save);
+    // Over the right half of OpenButton: the spacer goes in after it.
+    const TPoint mouse = bar->ClientToScreen({open->Left() + 30, 15});
+    player.Play(ParseScript("move " + std::to_string(mouse.X) + " " + std::to_string(mouse.Y) +
+                            "\nverb ToolBar1 0\n"));
+    // The form has kwSpace1 already.
+    auto* space = dynamic_cast<TControl*>(player.FindByName("kwSpace2"));
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->Parent(), bar);
+    EXPECT_TRUE(space->Designing());
+    EXPECT_LE(open->BoundsRect().Right, space->Left());
+    EXPECT_LE(space->BoundsRect().Right, save->Left());
+
+    try {
+        player.Play(ParseScript("verb ToolBar1 1\n"));
+        ADD_FAILURE() << "a command the editor does not have";
+    } catch (const EScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("ToolBar1 has no command 1 (it has 1)"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(player.FindByName("kwSpace3"), nullptr);
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {
