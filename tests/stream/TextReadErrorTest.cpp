@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace kw::streamtest {
 namespace {
 
@@ -14,6 +16,9 @@ struct ErrorCase {
     int line;
     std::string message;
 };
+
+// Names the case in test listings (instead of a dump of the struct's bytes).
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
 
 // A body placed on line 4, inside a button inside a panel inside the form, so that
 // three components exist when it fails.
