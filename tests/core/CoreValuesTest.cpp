@@ -83,7 +83,7 @@ TEST(List, SortIsThePlatformQuicksort) {
     for (Item* i : list)
         ids.push_back(i->id);
     // Traced by hand through the procedure: pivot id 2; swaps 0<->4 and 2<->3; then the
-    // left part 0..2 and the right part 3..4 in turn.
+    // left range 0..2 and then the range 3..4.
     EXPECT_EQ(ids, (std::vector<int>{3, 1, 4, 0, 2}));
 
     std::vector<Item> many;
