@@ -7,7 +7,6 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/Timers.h"
 #include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
 
@@ -127,10 +126,7 @@ void AddWindows(const std::vector<HWND>& siblings, TJson& out) {
         j.Set("topmost", (exStyle & WS_EX_TOPMOST) != 0);
         j.Set("z", static_cast<int64_t>(z));
         j.Set("active", h == active);
-        // The window system keeps the caption's look with the window; nothing public
-        // reads it back.
-        const detail::WindowRecord* record = detail::Find(h);
-        j.Set("captionActive", record && record->ncActive);
+        j.Set("captionActive", IsCaptionDrawnActive(h));
         j.Set("state", WindowState(h));
         out.Push(std::move(j));
         AddWindows(ChildWindows(h), out);

@@ -1,6 +1,5 @@
 #include "platform/present/X11Presenter.h"
 
-#include "platform/present/TimerPeek.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Input.h"
 #include "platform/win/Metrics.h"
@@ -220,7 +219,7 @@ struct X11Presenter::Impl {
         if (XPending(display) > 0)
             return;
         uint32_t wait = idleWakeMs;
-        if (const auto next = present_detail::MillisecondsToNextTimer())
+        if (const auto next = MillisecondsToNextTimer())
             wait = std::min(wait, *next);
         if (wait == 0)
             return;

@@ -101,6 +101,11 @@ HWND GetActiveWindow() {
     return S().active;
 }
 
+bool IsCaptionDrawnActive(HWND window) {
+    const WindowRecord* w = Find(window);
+    return w && w->ncActive;
+}
+
 HWND SetActiveWindow(HWND h) {
     const HWND old = S().active;
     detail::Activate(h, WA_ACTIVE);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace kw {
 
@@ -18,5 +19,9 @@ uint32_t GetTickCount();
 using TimerCallback = std::function<void(UINT_PTR id)>;
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TimerCallback callback = nullptr);
 bool KillTimer(HWND window, UINT_PTR id);
+
+// Virtual milliseconds until the earliest timer is due (0 when one is due already), or
+// nothing when no timer runs; the live presenter sleeps that long.
+std::optional<uint32_t> MillisecondsToNextTimer();
 
 } // namespace kw

@@ -96,6 +96,9 @@ LRESULT DefWindowProcA(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_ACTIVATEAPP to all top-level windows when activation enters or leaves the application.
 // SetActiveWindow takes a child's top-level window and gives the previous active window.
 HWND GetActiveWindow();
+// Whether the window's caption is drawn active (the last WM_NCACTIVATE it handled by
+// default said so); false for a dead window.
+bool IsCaptionDrawnActive(HWND window);
 HWND SetActiveWindow(HWND window);
 // The active window while the application is in the foreground, otherwise 0.
 HWND GetForegroundWindow();

@@ -31,8 +31,15 @@ TEST_F(ActivationTest, LoserThenGainerEachNamingTheOther) {
                                           {a, WM_ACTIVATE, WA_ACTIVE, lb}}));
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetForegroundWindow(), a);
+    EXPECT_TRUE(IsCaptionDrawnActive(a));
+    EXPECT_FALSE(IsCaptionDrawnActive(b));
     SetActiveWindow(a);
     EXPECT_TRUE(Exchange().empty());
+    // The caption shows what the last WM_NCACTIVATE said, whoever sent it.
+    SendMessageA(b, WM_NCACTIVATE, 1, 0);
+    EXPECT_TRUE(IsCaptionDrawnActive(b));
+    DestroyWindow(b);
+    EXPECT_FALSE(IsCaptionDrawnActive(b));
 }
 
 TEST_F(ActivationTest, PressActivatesTopLevelWindowOfTheChildHit) {

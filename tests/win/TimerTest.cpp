@@ -37,6 +37,22 @@ TEST_F(TimerTest, TimersFireOnTheVirtualClockInTimeOrder) {
     EXPECT_FALSE(KillTimer(h, 2));
 }
 
+TEST_F(TimerTest, TimeToTheNextTimer) {
+    EXPECT_FALSE(MillisecondsToNextTimer().has_value());
+    const HWND h = Popup(0, 0, 10, 10);
+    SetTimer(h, 1, 100);
+    SetTimer(h, 2, 40);
+    EXPECT_EQ(MillisecondsToNextTimer(), 40u);
+    AdvanceClock(30);
+    EXPECT_EQ(MillisecondsToNextTimer(), 10u);
+    AdvanceClock(10); // timer 2 fired and is due again at 80
+    EXPECT_EQ(MillisecondsToNextTimer(), 40u);
+    KillTimer(h, 2);
+    EXPECT_EQ(MillisecondsToNextTimer(), 60u);
+    DestroyWindow(h);
+    EXPECT_FALSE(MillisecondsToNextTimer().has_value());
+}
+
 TEST_F(TimerTest, SettingAgainRestartsAndCallbackTimersGetFreshIds) {
     const HWND h = Popup(0, 0, 10, 10);
     SetTimer(h, 7, 100);
