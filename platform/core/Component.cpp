@@ -112,6 +112,11 @@ void TComponent::SetReading(bool value) {
     SetState(csReading, value);
 }
 
+void TComponent::CancelLoading() {
+    SetState(csReading, false);
+    SetState(csLoading, false);
+}
+
 void TComponent::Loaded() {
     SetState(csLoading, false);
 }

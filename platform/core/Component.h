@@ -60,6 +60,8 @@ class TComponent : public TPersistent {
     // Stored-form reader's flags: set csLoading and csReading before reading, Loaded() after.
     void BeginLoading();
     void SetReading(bool value);
+    // Ends the loading state without Loaded, for a read that gave up.
+    void CancelLoading();
 
     // Called once a stored form has been read; ends the loading state.
     virtual void Loaded();

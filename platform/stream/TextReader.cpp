@@ -32,18 +32,6 @@ bool IsDesignerProperty(const TComponent& comp, std::string_view name) {
     return !comp.HasParent() && (SameText(name, "Left") || SameText(name, "Top"));
 }
 
-// The reader's only way to end the loading state of a component it did not create
-// when it gives up: the state setter is protected, its pointer is not.
-struct TStateAccess : TComponent {
-    using TComponent::SetState;
-};
-
-void CancelLoading(TComponent& c) {
-    constexpr auto setState = &TStateAccess::SetState;
-    (c.*setState)(csReading, false);
-    (c.*setState)(csLoading, false);
-}
-
 // The components of one read, told by free notification when one goes away early.
 class TReadList final : public TComponent {
   public:
@@ -387,7 +375,7 @@ class TTextReader {
         fixups_.clear();
         for (TComponent* c : list_->loaded)
             if (std::find(list_->created.begin(), list_->created.end(), c) == list_->created.end())
-                CancelLoading(*c);
+                c->CancelLoading();
         while (!list_->created.empty()) {
             TComponent* c = list_->created.back();
             list_->created.pop_back();
