@@ -21,7 +21,6 @@ TkwBaseSubClass::TkwBaseSubClass(TComponent* owner) : TComponent(owner) {}
 
 void TkwBaseSubClass::Destroy() {
     SetActive(false);
-    SetControl(nullptr);
     inherited::Destroy();
 }
 
