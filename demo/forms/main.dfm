@@ -524,7 +524,7 @@ object MainForm: TForm
     FloatHeight = 79
     FloatLeft = 650
     FloatTop = 400
-    FloatWidth = 88
+    FloatWidth = 85
     Style = kwdWin97
     TabOrder = 3
     TitleFont.Charset = DEFAULT_CHARSET

@@ -57,6 +57,11 @@ void TLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLabel::Loaded() {
+    inherited::Loaded();
+    AdjustBounds();
+}
+
 void TLabel::AdjustBounds() {
     if (!autoSize_ || Loading())
         return;

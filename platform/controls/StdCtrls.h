@@ -20,6 +20,8 @@ class TLabel : public TGraphicControl {
     // The parent shows through around the text.
     bool Transparent() const { return !controlStyle_.Contains(csOpaque); }
     void SetTransparent(bool value);
+    // A label read from a stored form sizes itself once it is loaded.
+    void Loaded() override;
 
   protected:
     void Paint() override;

@@ -92,5 +92,20 @@ TEST_F(ControlsTest, RegisteredClassesAreCreatedByName) {
     }
 }
 
+TEST_F(ControlsTest, LabelReadFromAStoredFormSizesItselfOnceLoaded) {
+    TForm* form = NewForm();
+    auto* label = new TLabel(form);
+    label->BeginLoading();
+    label->SetCaption("A caption wider than the default label");
+    label->SetParent(form);
+    EXPECT_EQ(label->Width(), 65) << "no sizing while loading";
+    label->SetReading(false);
+    label->Loaded();
+    TCanvas measure;
+    measure.SetFont(*label->Font());
+    EXPECT_EQ(label->Width(), measure.TextWidth(label->Caption()));
+    EXPECT_EQ(label->Height(), measure.TextHeight(label->Caption()));
+}
+
 } // namespace
 } // namespace kw::test
