@@ -2,6 +2,7 @@
 // Helpers for the graphics tests: surfaces to draw on and image files built in memory.
 
 #include "platform/win/Surface.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -110,25 +111,6 @@ inline std::vector<uint8_t> IcoBytes(const std::vector<IcoEntry>& entries) {
         out.insert(out.end(), e.bytes.begin(), e.bytes.end());
     return out;
 }
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kw-gfx-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 } // namespace kw::test
 

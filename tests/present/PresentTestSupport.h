@@ -3,6 +3,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/win/Win.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -62,25 +63,6 @@ class PresentTest : public ::testing::Test {
         }
         ReleaseDC(window, dc);
     }
-};
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kw-present-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
 };
 
 } // namespace kw::test
