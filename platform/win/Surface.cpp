@@ -4,9 +4,16 @@
 
 namespace kw {
 
+SurfaceTraffic& SurfaceTrafficCounters() {
+    static SurfaceTraffic traffic;
+    return traffic;
+}
+
 Surface::Surface(int width, int height, uint32_t fill)
     : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+      pixels_(static_cast<size_t>(width_) * height_, fill) {
+    SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
+}
 
 void Surface::Resize(int width, int height, uint32_t fill) {
     width = std::max(0, width);
@@ -14,8 +21,11 @@ void Surface::Resize(int width, int height, uint32_t fill) {
     if (width == width_ && height == height_)
         return;
     std::vector<uint32_t> next(static_cast<size_t>(width) * height, fill);
+    SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     for (int y = 0; y < std::min(height, height_); ++y)
         std::copy_n(Row(y), std::min(width, width_), next.data() + static_cast<size_t>(y) * width);
+    SurfaceTrafficCounters().copiedBytes += static_cast<uint64_t>(std::min(height, height_)) *
+                                            std::min(width, width_) * sizeof(uint32_t);
     pixels_ = std::move(next);
     width_ = width;
     height_ = height;

@@ -10,6 +10,14 @@
 
 namespace kw {
 
+// Bytes of pixels that surfaces allocated and copied since the last reset, for benchmarks
+// that report what an operation moved.
+struct SurfaceTraffic {
+    uint64_t allocatedBytes = 0;
+    uint64_t copiedBytes = 0;
+};
+SurfaceTraffic& SurfaceTrafficCounters();
+
 class Surface {
   public:
     Surface() = default;
