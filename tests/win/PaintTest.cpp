@@ -49,6 +49,41 @@ TEST_F(PaintTest, InvalidatedAreaIsPaintedWithItsUpdateRectangleParentsFirst) {
     EXPECT_FALSE(GetUpdateRect(top, update));
 }
 
+TEST_F(PaintTest, ResizingATopLevelWindowRepaintsItsFrameAndWhatCameIntoView) {
+    const HWND top = Popup(10, 10, 100, 80, WS_VISIBLE | WS_BORDER);
+    const HWND inside = Child(top, 20, 10, 40, 30);
+    const HWND cut = Child(top, 90, 0, 30, 20); // reaches past the client's right edge
+    PaintSolid({{top, 0x0000FF}, {inside, 0x00FF00}, {cut, 0xFF0000}});
+    ProcessPendingMessages();
+    using Paints = std::vector<std::pair<HWND, TRect>>;
+
+    painted.clear();
+    const std::size_t frames = rec.Count(WM_NCPAINT, top);
+    MoveWindow(top, 10, 10, 120, 80); // client 98 x 78 becomes 118 x 78
+    ProcessPendingMessages();
+    // The strip that came into view, and the cut child's part of it.
+    EXPECT_EQ(painted, (Paints{{top, Rect(98, 0, 118, 78)}, {cut, Rect(8, 0, 28, 20)}}));
+    EXPECT_EQ(rec.Count(WM_NCPAINT, top), frames + 1);
+
+    painted.clear();
+    MoveWindow(top, 10, 10, 120, 90);
+    ProcessPendingMessages();
+    EXPECT_EQ(painted, (Paints{{top, Rect(0, 78, 118, 88)}}));
+
+    painted.clear();
+    MoveWindow(top, 10, 10, 90, 70); // nothing of the client comes into view
+    ProcessPendingMessages();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(rec.Count(WM_NCPAINT, top), frames + 3);
+
+    // What stayed plus what was repainted is what painting everything gives.
+    const Surface after = ComposeScreen();
+    InvalidateRect(top, nullptr, true);
+    InvalidateFrame(top);
+    ProcessPendingMessages();
+    EXPECT_EQ(ComposeScreen(), after);
+}
+
 TEST_F(PaintTest, HidingAChildRepaintsTheParentBelowIt) {
     const HWND top = Popup(0, 0, 100, 100);
     const HWND child = Child(top, 10, 10, 20, 20);
