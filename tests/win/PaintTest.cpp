@@ -186,6 +186,39 @@ TEST_F(PaintTest, NestedFocusRectsDrawnTwiceRestoreEveryPixel) {
     EXPECT_EQ(ComposeScreen(), before);
 }
 
+TEST_F(PaintTest, FocusRectsReachingOffTheScreenInvertOnlyTheirVisiblePart) {
+    // Outlines across each edge of the 1024 x 768 screen, around it, and far past it.
+    const TRect cases[] = {
+        Rect(-20, -30, 40, 50),       Rect(1000, 700, 1100, 800),   Rect(-5, 100, 2000, 101),
+        Rect(-1, -1, 1025, 769),      Rect(-50000, 10, 50000, 600), Rect(1023, 767, 1024, 768),
+        Rect(-300000, -300000, 5, 5), Rect(2000, 10, 3000, 20),
+    };
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    for (const TRect& r : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom);
+        ClearScreenOverlay();
+        HDC screen = GetDC(0);
+        DrawFocusRect(screen, r);
+        ReleaseDC(0, screen);
+        // Every other pixel of the outline, where it lies on the screen.
+        std::size_t expected = 0;
+        for (int y = std::max(0, r.Top); y < std::min(height, r.Bottom); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(width, r.Right); ++x) {
+                const bool outline =
+                    x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
+                const bool inverted = outline && (x + y) % 2 == 0;
+                expected += inverted;
+                if (outline) {
+                    ASSERT_EQ(ScreenPixel(x, y) != GetSysColor(COLOR_BACKGROUND), inverted)
+                        << "at " << x << ", " << y;
+                }
+            }
+        EXPECT_EQ(OverlayChangedPixels(), expected);
+    }
+}
+
 TEST_F(PaintTest, EraseAndDefaultPaintingFillWithTheWindowColour) {
     SetSysColor(COLOR_WINDOW, 0x112233);
     const HWND w = Popup(0, 0, 20, 20);
