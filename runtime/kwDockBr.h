@@ -13,6 +13,7 @@
 #include "runtime/kwGradient.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kw {
 
@@ -267,8 +268,11 @@ class TkwSpace : public TGraphicControl {
     void Paint() override;
 };
 
+struct THookLink;
+
 // A component that replaces another window's procedure, passes every message on to the
-// procedure it replaced, and follows the window when it is recreated.
+// procedure it replaced, and follows the window when it is recreated. Several may hook
+// one window and unhook in any order.
 class TkwBaseSubClass : public TComponent {
     KW_CLASS(TkwBaseSubClass, TComponent)
 
@@ -304,6 +308,7 @@ class TkwBaseSubClass : public TComponent {
     WNDPROC FOldWndProc = nullptr;
     TWinControl* FControl = nullptr;
     TTimer* FRetryTimer = nullptr;
+    std::shared_ptr<THookLink> FLink; // this hook's place in the window's chain while hooked
 };
 
 // Ticks waited for a recreated window, shared by all hooks.
@@ -316,6 +321,7 @@ class TkwDockFormSub : public TkwBaseSubClass {
   public:
     using TkwBaseSubClass::TkwBaseSubClass;
     void WndProc(TMessage& message) override;
+    void Rehook() override;
 };
 
 // Whether `handle` is the floating window of one of `form`'s bars.
