@@ -226,12 +226,14 @@ class TkwDockBar : public TCustomPanel {
   private:
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
+    void ResizeToPreferredSize();
 
     int FGapSize = 0;
     std::unique_ptr<TkwDockBack> FBackground;
     uint16_t FSpacesSize = 10;
     TNotifyEvent FOnDocked;
     bool FDocking = false;
+    int FResizeDepth = 0; // nested ResizeComponent calls now running
     int FMaxChildHeight = 0;
     std::unique_ptr<TList<TControl>> FControlList;
     TDockAlign FDock = dkFloat;
