@@ -34,6 +34,7 @@ void ResetWindowSystem() {
     s.active = 0;
     s.appActive = true;
     s.capture = 0;
+    detail::ResetKeyboard();
     s.cursor = 0;
     s.cursorPos = {};
     s.leftDown = false;
