@@ -54,6 +54,7 @@ void TIcon::SetImage(RgbaImage image) {
     if (image.alpha.size() != static_cast<size_t>(image.pixels.Width()) * image.pixels.Height())
         image.alpha.assign(static_cast<size_t>(image.pixels.Width()) * image.pixels.Height(), 255);
     image_ = std::move(image);
+    file_.clear();
     Changed();
 }
 
@@ -66,11 +67,21 @@ void TIcon::LoadFromBytes(std::span<const uint8_t> data) {
     if (!LooksLikeIco(data))
         throw EInvalidGraphic("Icon image is not valid: not an icon file");
     SetImage(DecodeIco(data));
+    file_.assign(data.begin(), data.end());
+}
+
+void TIcon::ReadData(std::span<const uint8_t> data) {
+    if (!LooksLikeIco(data))
+        if (auto file = AfterLength(data))
+            return LoadFromBytes(*file);
+    LoadFromBytes(data);
 }
 
 std::vector<uint8_t> TIcon::SaveToBytes() const {
     if (Empty())
         return {};
+    if (!file_.empty())
+        return file_;
     return EncodeIco(image_);
 }
 
@@ -84,8 +95,10 @@ void TIcon::Assign(const TPersistent* source) {
         TGraphic::Assign(source);
         return;
     }
-    if (icon != this)
+    if (icon != this) {
         SetImage(icon->image_);
+        file_ = icon->file_;
+    }
 }
 
 } // namespace kw
