@@ -6,6 +6,7 @@
 #include "platform/gfx/GraphicError.h"
 #include "platform/gfx/IcoCodec.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace kw {
@@ -71,9 +72,14 @@ void TIcon::LoadFromBytes(std::span<const uint8_t> data) {
 }
 
 void TIcon::ReadData(std::span<const uint8_t> data) {
-    if (!LooksLikeIco(data))
+    if (!LooksLikeIco(data)) {
         if (auto file = AfterLength(data))
             return LoadFromBytes(*file);
+        // Another writer stores no icon as an empty picture: a class name and a zero length.
+        if (!data.empty() && data[0] > 0 && data.size() == 1u + data[0] + 4 &&
+            std::all_of(data.end() - 4, data.end(), [](uint8_t b) { return b == 0; }))
+            return SetImage({});
+    }
     LoadFromBytes(data);
 }
 

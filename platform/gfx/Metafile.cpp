@@ -128,12 +128,26 @@ void TMetafile::LoadFromBytes(std::span<const uint8_t> data) {
 }
 
 void TMetafile::ReadData(std::span<const uint8_t> data) {
-    if (auto file = AfterLength(data)) {
-        if (file->empty())
-            return Clear();
-        return LoadFromBytes(*file);
+    // The IDE's count takes in its own four bytes.
+    if (data.size() >= 4) {
+        const uint32_t n = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                           (static_cast<uint32_t>(data[2]) << 16) |
+                           (static_cast<uint32_t>(data[3]) << 24);
+        if (n == data.size()) {
+            if (n == 4)
+                return Clear();
+            return LoadFromBytes(data.subspan(4));
+        }
     }
     LoadFromBytes(data);
+}
+
+std::vector<uint8_t> TMetafile::WriteData() const {
+    std::vector<uint8_t> out = WithLength(SaveToBytes());
+    const auto n = static_cast<uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    return out;
 }
 
 std::vector<uint8_t> TMetafile::SaveToBytes() const {

@@ -105,6 +105,7 @@ struct ClassCase {
     const char* name;
     bool length;                // a 4-byte length follows the class name
     std::string_view signature; // at the start of the file (an EMF's at offset 40)
+    bool countsItself = false;  // the length takes in its own four bytes
 };
 
 class StoredPicture : public ::testing::TestWithParam<ClassCase> {};
@@ -148,7 +149,7 @@ TEST_P(StoredPicture, ClassNameThenTheGraphicsStreamAndBack) {
     EXPECT_EQ(ClassPrefix(data), c.name);
     size_t file = 1 + data[0];
     if (c.length) {
-        EXPECT_EQ(Le32(data, file), data.size() - file - 4);
+        EXPECT_EQ(Le32(data, file), data.size() - file - (c.countsItself ? 0 : 4));
         file += 4;
     }
     const std::string sig(c.signature);
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Classes, StoredPicture,
     ::testing::Values(ClassCase{"TBitmap", true, "BM"},
                       ClassCase{"TIcon", false, std::string_view("\0\0\1\0", 4)},
-                      ClassCase{"TMetafile", true, " EMF"},
+                      ClassCase{"TMetafile", true, " EMF", true},
                       ClassCase{"TPngImage", false, "\x89PNG"},
                       ClassCase{"TPNGObject", false, "\x89PNG"},
                       ClassCase{"TPortableNetworkGraphic", true, "\x89PNG"},
@@ -267,6 +268,16 @@ TEST(Jpeg, ReadFileIsWrittenBackUnchangedAndBadFilesAreRejected) {
         EXPECT_THROW(jpeg.LoadFromBytes(std::span(file).first(n)), EInvalidGraphic) << n;
         EXPECT_EQ(jpeg.SaveToBytes(), file) << n; // a failed load leaves it as it was
     }
+}
+
+TEST(StoredIcon, AnEmptyPictureInPlaceOfTheIconIsNoIcon) {
+    TIcon icon;
+    icon.SetImage({Surface(2, 2, 0), {}});
+    icon.ReadData(std::vector<uint8_t>{7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 0, 0, 0, 0});
+    EXPECT_TRUE(icon.Empty());
+    EXPECT_THROW(
+        icon.ReadData(std::vector<uint8_t>{7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 1, 0, 0, 0}),
+        EInvalidGraphic);
 }
 
 TEST(StoredIcon, AnIconReadIsWrittenBackWithAllItsImages) {
