@@ -152,6 +152,10 @@ class TkwDockBar : public TCustomPanel {
 
     // Sizes the floating window to the children's preferred size (with opAutoSize).
     void ReSetFloatSize();
+    // Ends a drag of this bar under way, as Escape does: the outline erased, the capture
+    // released, nothing docked or moved.
+    void CancelDrag();
+    void SetParent(TWinControl* parent) override;
     // The right and bottom edges of the farthest visible free children, at least 10 x 10.
     TPoint GetMinSize() const;
     // Shifts every free child by (dx, dy).
@@ -197,6 +201,11 @@ class TkwDockBar : public TCustomPanel {
     void wmMouseMove(TMessage& message);
     void wmLButtonUp(TMessage& message);
     void wmLButtonDblClk(TMessage& message);
+    void WMCaptureChanged(TMessage& message);
+    void WMCancelMode(TMessage& message);
+    void WMDestroy(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void KeyDown(UINT& key, TShiftState shift) override;
     void CMParentColorChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
@@ -224,6 +233,7 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
     void ResizeToPreferredSize();
@@ -324,6 +334,9 @@ class TkwDockFormSub : public TkwBaseSubClass {
     using TkwBaseSubClass::TkwBaseSubClass;
     void WndProc(TMessage& message) override;
     void Rehook() override;
+
+  private:
+    void CancelOwnersDrag();
 };
 
 // Whether `handle` is the floating window of one of `form`'s bars.

@@ -265,6 +265,12 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
     gActivating = false;
 }
 
+// The form hidden or minimised takes its bars off the screen: a drag of the hook's bar ends.
+void TkwDockFormSub::CancelOwnersDrag() {
+    if (auto* bar = dynamic_cast<TkwDockBar*>(Owner()))
+        bar->CancelDrag();
+}
+
 // The hook missed the new window being shown while it waited for it: the floating windows
 // hidden with the old window come back with the new one.
 void TkwDockFormSub::Rehook() {
@@ -290,8 +296,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
         inherited::WndProc(message);
         if (const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam)) {
-            if (pos->flags & SWP_HIDEWINDOW)
+            if (pos->flags & SWP_HIDEWINDOW) {
+                CancelOwnersDrag();
                 ShowDockForms(form, false);
+            }
             if (pos->flags & SWP_SHOWWINDOW)
                 ShowDockForms(form, true);
         }
@@ -300,9 +308,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_SYSCOMMAND: {
         inherited::WndProc(message);
         const WPARAM command = message.WParam & 0xFFF0;
-        if (command == SC_MINIMIZE)
+        if (command == SC_MINIMIZE) {
+            CancelOwnersDrag();
             ShowDockForms(form, false);
-        else if (command == SC_RESTORE || command == SC_MAXIMIZE)
+        } else if (command == SC_RESTORE || command == SC_MAXIMIZE)
             ShowDockForms(form, true);
         break;
     }

@@ -678,6 +678,13 @@ bool EnableWindow(HWND h, bool enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable)
         return wasDisabled;
+    if (!enable) {
+        // A window being disabled leaves the modes it is in first.
+        SendMessageA(h, WM_CANCELMODE, 0, 0);
+        w = Find(h);
+        if (!w)
+            return false;
+    }
     if (enable)
         w->style &= ~WS_DISABLED;
     else
