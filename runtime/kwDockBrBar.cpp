@@ -354,7 +354,7 @@ void TkwDockBar::CMTextChanged(TMessage& message) {
 
 void TkwDockBar::CMVisibleChanged(TMessage& message) {
     if (FDock == dkFloat)
-        FDockForm->SetVisible(Visible());
+        FDockForm->SetVisible(FloatingWindowWanted());
     inherited::CMVisibleChanged(message);
     if (!Designing()) {
         if (Visible())
