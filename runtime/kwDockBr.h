@@ -164,6 +164,10 @@ class TkwDockBar : public TCustomPanel {
     virtual void IniWrite();
     virtual void IniRead();
 
+    // Whether the floating window belongs on the screen: at run time, the bar floats and
+    // is visible, and its parent form (when it has one) is showing and not minimised.
+    bool FloatingWindowWanted() const;
+
     TDockForm* DockForm() const { return FDockForm; }
     TDockAlign LastDock() const { return FLastDock; }
     TWinControl* DockParent() const { return FDockParent; }

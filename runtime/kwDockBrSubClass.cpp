@@ -235,8 +235,10 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
 
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
+        // Shown only while the form really shows: a hidden form that is shown again
+        // while minimised keeps them hidden.
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            f.SetVisible(show);
+            f.SetVisible(show && bar.FloatingWindowWanted());
     });
 }
 
@@ -260,7 +262,7 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            f.SetVisible((active & 0xFF) != 0);
+            f.SetVisible((active & 0xFF) != 0 && bar.FloatingWindowWanted());
     });
     gActivating = false;
 }
