@@ -13,6 +13,7 @@
 #include "runtime/kwGradient.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kw {
 
@@ -225,12 +226,14 @@ class TkwDockBar : public TCustomPanel {
   private:
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
+    void ResizeToPreferredSize();
 
     int FGapSize = 0;
     std::unique_ptr<TkwDockBack> FBackground;
     uint16_t FSpacesSize = 10;
     TNotifyEvent FOnDocked;
     bool FDocking = false;
+    int FResizeDepth = 0; // nested ResizeComponent calls now running
     int FMaxChildHeight = 0;
     std::unique_ptr<TList<TControl>> FControlList;
     TDockAlign FDock = dkFloat;
@@ -267,8 +270,11 @@ class TkwSpace : public TGraphicControl {
     void Paint() override;
 };
 
+struct THookLink;
+
 // A component that replaces another window's procedure, passes every message on to the
-// procedure it replaced, and follows the window when it is recreated.
+// procedure it replaced, and follows the window when it is recreated. Several may hook
+// one window and unhook in any order.
 class TkwBaseSubClass : public TComponent {
     KW_CLASS(TkwBaseSubClass, TComponent)
 
@@ -304,6 +310,7 @@ class TkwBaseSubClass : public TComponent {
     WNDPROC FOldWndProc = nullptr;
     TWinControl* FControl = nullptr;
     TTimer* FRetryTimer = nullptr;
+    std::shared_ptr<THookLink> FLink; // this hook's place in the window's chain while hooked
 };
 
 // Ticks waited for a recreated window, shared by all hooks.
@@ -316,6 +323,7 @@ class TkwDockFormSub : public TkwBaseSubClass {
   public:
     using TkwBaseSubClass::TkwBaseSubClass;
     void WndProc(TMessage& message) override;
+    void Rehook() override;
 };
 
 // Whether `handle` is the floating window of one of `form`'s bars.

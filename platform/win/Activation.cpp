@@ -1,5 +1,6 @@
 // Activation: one active top-level window and the WM_NCACTIVATE / WM_ACTIVATE exchange.
 
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -64,6 +65,9 @@ void Activate(HWND h, WPARAM how) {
     SendMessageA(h, WM_NCACTIVATE, 1, static_cast<LPARAM>(old));
     SendMessageA(h, WM_ACTIVATE, MakeWParam(static_cast<unsigned>(how), IsIconic(h) ? 1 : 0),
                  static_cast<LPARAM>(old));
+    // The focus goes with the activation, unless a handler already put it inside.
+    if (s.active == h && IsWindow(h) && !IsIconic(h) && s.focus != h && !IsChild(h, s.focus))
+        SetFocus(h);
 }
 
 // The next window to activate: the owner if it can be, else the highest visible,
@@ -91,6 +95,7 @@ void ActivateNextAfter(HWND losing) {
         return;
     }
     s.active = 0;
+    SetFocus(0);
     if (IsWindow(losing))
         Deactivate(losing, 0);
 }
@@ -129,6 +134,7 @@ void ActivateOtherApplication() {
         return;
     const HWND old = s.active;
     s.active = 0;
+    SetFocus(0);
     if (old && IsWindow(old))
         Deactivate(old, 0);
     s.appActive = false;

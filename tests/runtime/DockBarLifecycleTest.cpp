@@ -108,7 +108,10 @@ TEST_F(DockBarLifecycleTest, OptionsWriterResizesAFloatingWindowToItsNewFrame) {
     ProcessPendingMessages();
     const TPoint f = bar->DockForm()->GetFrameSize();
     EXPECT_EQ(f.Y, 2 * GetSystemMetrics(SM_CYFRAME));
-    EXPECT_EQ(bar->FloatHeight(), clientHeight + f.Y);
+    // The window keeps its title bar until it is recreated; the bar's resizing then sizes
+    // it by the frame it really has, so the tools keep their room.
+    EXPECT_EQ(bar->DockForm()->ClientHeight(), clientHeight);
+    EXPECT_EQ(bar->FloatHeight(), clientHeight + f.Y + GetSystemMetrics(SM_CYSMCAPTION));
 }
 
 TEST_F(DockBarLifecycleTest, StyleWriterRepaintsEvenWhenUnchanged) {
