@@ -14,6 +14,7 @@
 #include "platform/present/Presenter.h"
 #include "platform/stream/TextForm.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
@@ -26,6 +27,8 @@
 #include "tools/SystemSettings.h"
 #include "tools/WindowParts.h"
 
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -453,7 +456,39 @@ TPoint TPlayer::Part(const TScriptCommand& cmd, LRESULT code) const {
 }
 
 void TPlayer::PressKey(const std::string& key) {
-    throw EConvertError("key " + key + ": the window system has no keyboard input yet");
+    static constexpr std::array<std::pair<std::string_view, UINT>, 18> kKeys{{
+        {"Escape", VK_ESCAPE},
+        {"Esc", VK_ESCAPE},
+        {"Enter", VK_RETURN},
+        {"Return", VK_RETURN},
+        {"Tab", VK_TAB},
+        {"Space", VK_SPACE},
+        {"Backspace", VK_BACK},
+        {"Delete", VK_DELETE},
+        {"Insert", VK_INSERT},
+        {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},
+        {"Up", VK_UP},
+        {"Down", VK_DOWN},
+        {"Home", VK_HOME},
+        {"End", VK_END},
+        {"PageUp", VK_PRIOR},
+        {"PageDown", VK_NEXT},
+        {"F1", VK_F1},
+    }};
+    for (const auto& [name, vk] : kKeys)
+        if (SameText(name, key)) {
+            InjectKeyPress(vk);
+            return;
+        }
+    // A letter or digit is its own key code (the upper-case letter).
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
+        InjectKeyPress(static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[0]))));
+        return;
+    }
+    throw EConvertError("no key named '" + key +
+                        "' (Escape, Enter, Tab, Space, Backspace, Delete, Insert, the arrows "
+                        "Left/Right/Up/Down, Home, End, PageUp, PageDown, F1, A..Z, 0..9)");
 }
 
 void TPlayer::ExpectEvents(const TScriptCommand& cmd) {

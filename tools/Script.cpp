@@ -54,8 +54,8 @@ constexpr std::array<TOpSpelling, 29> kOps{{
      "sizes the window by an edge: left, right, top, bottom, topleft, topright, "
      "bottomleft, bottomright"},
     {"key", TScriptOp::Key, "key KEY",
-     "presses and releases a key (Escape, Enter, Tab, Space, A..Z, 0..9) on the focused "
-     "or active window"},
+     "presses and releases a key (Escape, Enter, Tab, Space, arrows, A..Z, 0..9) on the "
+     "focused or active window"},
     {"expect-events", TScriptOp::ExpectEvents, "expect-events [NAME.EVENT, ...]",
      "checks the events raised since the last check (none when the list is empty)"},
     {"clear-events", TScriptOp::ClearEvents, "clear-events", "empties the event log"},
