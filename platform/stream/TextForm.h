@@ -17,7 +17,7 @@ struct ReadOptions {
     TComponent* Root = nullptr;
     // Called with the root once everything is read, before the first Loaded: to attach
     // handlers that hear what loading raises.
-    std::function<void(TComponent* root)> BeforeLoaded;
+    std::function<void(TComponent* root)> BeforeLoaded = nullptr;
 };
 
 // The text of `root` and its children: each component's published properties in
