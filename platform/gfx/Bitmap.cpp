@@ -93,6 +93,26 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
     const uint32_t key = ColorToPixel(TransparentColor());
     const bool keyed = transparent_;
     const bool blended = !image_.alpha.empty();
+    if (!blended && r.Width() == src.Width() && r.Height() == src.Height()) {
+        // Unscaled: whole rows, the transparent colour masking pixels out of each.
+        TRect part;
+        if (!IntersectRect(part, r, p.Clip()))
+            return;
+        const int count = part.Width();
+        for (int dy = part.Top; dy < part.Bottom; ++dy) {
+            const uint32_t* from = src.Row(dy - r.Top) + (part.Left - r.Left);
+            uint32_t* to = p.Span(part.Left, dy);
+            if (keyed) {
+                for (int i = 0; i < count; ++i)
+                    if (const uint32_t px = from[i] & 0xFFFFFF; px != key)
+                        to[i] = px;
+            } else {
+                for (int i = 0; i < count; ++i)
+                    to[i] = from[i] & 0xFFFFFF;
+            }
+        }
+        return;
+    }
     ForEachScaled(r, src.Bounds(), p.Clip(), src.Bounds(), [&](int dx, int dy, int sx, int sy) {
         const uint32_t px = src.Pixel(sx, sy) & 0xFFFFFF;
         if (keyed && px == key)

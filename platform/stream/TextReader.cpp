@@ -95,6 +95,8 @@ class TTextReader {
                 if (list_->Alive(c))
                     c->SetReading(false);
             line_ = tree.Line;
+            if (options_.BeforeLoaded)
+                options_.BeforeLoaded(root_);
             for (TComponent* c : loaded)
                 if (list_->Alive(c))
                     c->Loaded();

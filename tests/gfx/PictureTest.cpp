@@ -9,6 +9,7 @@
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/win/DeviceContext.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,6 +60,48 @@ TEST(Bitmap, DrawCopiesScaledOrLeavesOutTheTransparentColour) {
     b.SetTransparent(true); // red, the bottom-left colour, is left out
     canvas.Draw(1, 1, b);
     EXPECT_THAT(test::Art(s, 0, {{0x0000FF, 'R'}, {0xFF0000, 'B'}}), ElementsAre("....", "..B."));
+}
+
+TEST(Bitmap, UnscaledDrawCopiesWhatLiesInTheClipAndLeavesOutTheTransparentColour) {
+    constexpr uint32_t kKey = 0x00FF00;
+    constexpr uint32_t kBack = 0xAAAAAA;
+    TBitmap b(6, 5);
+    const auto source = [](int x, int y) {
+        return (x + y) % 3 == 0 ? kKey : static_cast<uint32_t>(0x010203 * (x + 1 + y * 6));
+    };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            b.Pixels().SetPixel(x, y, source(x, y));
+    b.SetTransparentColor(static_cast<TColor>(kKey));
+    const struct {
+        bool keyed;
+        TPoint at; // context coordinates
+    } cases[] = {
+        {false, {2, 1}}, {true, {2, 1}}, {true, {-3, -2}}, {false, {6, 5}}, {true, {1, 6}}};
+    const TPoint origin{1, 0};
+    const TRect clip = Rect(2, 1, 9, 7); // surface coordinates
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keyed << " at " << c.at.X << ", " << c.at.Y);
+        Surface s(10, 8, kBack);
+        const HDC dc = CreateSurfaceDC(&s);
+        GetDeviceContext(dc)->origin = origin;
+        GetDeviceContext(dc)->clip = clip;
+        {
+            TCanvas canvas(dc);
+            b.SetTransparent(c.keyed);
+            canvas.Draw(c.at.X, c.at.Y, b);
+        }
+        DeleteDC(dc);
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) {
+                const int bx = x - origin.X - c.at.X;
+                const int by = y - origin.Y - c.at.Y;
+                const bool covered =
+                    PtInRect(clip, {x, y}) && bx >= 0 && by >= 0 && bx < 6 && by < 5;
+                const bool shown = covered && !(c.keyed && source(bx, by) == kKey);
+                ASSERT_EQ(s.Pixel(x, y), shown ? source(bx, by) : kBack) << "at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(Bitmap, LoadsBmpAndPngAndRejectsOthers) {
