@@ -6,10 +6,17 @@
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PngCodec.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace kw {
 
 const TClassInfo& TBitmap::StaticClass() {
-    return DescribeClass<TBitmap>("TBitmap", TGraphic::StaticClass(), [](auto&) {});
+    return DescribeClass<TBitmap>("TBitmap", TGraphic::StaticClass(), [](auto& b) {
+        b.Binary("Data", &TBitmap::WriteData, &TBitmap::ReadData).Stored([](const TObject& o) {
+            return !static_cast<const TBitmap&>(o).Empty();
+        });
+    });
 }
 
 TBitmap::TBitmap() = default;
@@ -131,6 +138,32 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> data) {
         SetImage(DecodePng(data));
     else
         throw EInvalidGraphic("Bitmap image is not valid: neither BMP nor PNG");
+}
+
+void TBitmap::ReadData(std::span<const uint8_t> data) {
+    if (auto file = AfterLength(data)) {
+        if (file->empty())
+            SetImage({});
+        else
+            LoadFromBytes(*file);
+        return;
+    }
+    if (LooksLikeBmp(data) || LooksLikePng(data))
+        return LoadFromBytes(data);
+    // The project's older glyphs were pictures: the class name, then the file.
+    constexpr std::string_view kOldName = "\x07TBitmap";
+    if (data.size() > kOldName.size() &&
+        std::equal(kOldName.begin(), kOldName.end(), data.begin()) &&
+        (LooksLikeBmp(data.subspan(kOldName.size())) ||
+         LooksLikePng(data.subspan(kOldName.size()))))
+        return LoadFromBytes(data.subspan(kOldName.size()));
+    throw EInvalidGraphic("Bitmap data is not valid: a 4-byte length and a BMP file expected");
+}
+
+std::vector<uint8_t> TBitmap::WriteData() const {
+    if (Empty())
+        return WithLength({});
+    return WithLength(EncodeBmp(image_));
 }
 
 std::vector<uint8_t> TBitmap::SaveToBytes() const {

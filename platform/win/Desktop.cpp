@@ -34,6 +34,7 @@ void ResetWindowSystem() {
     s.active = 0;
     s.appActive = true;
     s.capture = 0;
+    detail::ResetKeyboard();
     s.cursor = 0;
     s.cursorPos = {};
     s.leftDown = false;
@@ -91,6 +92,10 @@ std::size_t OverlayChangedPixels() {
 
 void ClearScreenOverlay() {
     S().overlay.Fill(0);
+}
+
+const Surface& ScreenOverlay() {
+    return S().overlay;
 }
 
 const Surface* WindowSurface(HWND h) {

@@ -196,7 +196,11 @@ bool SetWindowPosImpl(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (!IsWindow(h))
         return true;
+    if (wp.flags & SWP_HIDEWINDOW)
+        detail::FocusLeaving(h);
     w = Find(h);
+    if (!w)
+        return true;
     if ((wp.flags & SWP_HIDEWINDOW) && S().active == h)
         detail::ActivateNextAfter(h);
     if ((wp.flags & SWP_HIDEWINDOW) && S().tracking.window == h)
@@ -342,8 +346,11 @@ bool DestroyWindow(HWND h) {
                          false);
     else if (!detail::IsTopLevel(*w) && detail::ReallyVisible(*w))
         detail::InvalidateParentArea(*w, w->rect);
+    detail::FocusLeaving(h);
     if (s.active == h)
         detail::ActivateNextAfter(h);
+    if (s.focus && std::find(tree.begin(), tree.end(), s.focus) != tree.end())
+        s.focus = 0;
     if (s.capture && std::find(tree.begin(), tree.end(), s.capture) != tree.end())
         ReleaseCapture();
     if (s.tracking.window && std::find(tree.begin(), tree.end(), s.tracking.window) != tree.end())
@@ -418,6 +425,10 @@ HWND SetParent(HWND h, HWND newParent) {
         return old;
     if (!detail::IsTopLevel(*w) && detail::ReallyVisible(*w))
         detail::InvalidateParentArea(*w, w->rect);
+    detail::FocusLeaving(h);
+    w = Find(h);
+    if (!w)
+        return 0;
     if (std::vector<HWND>* list = detail::Siblings(*w))
         std::erase(*list, h);
     if (p) {
@@ -667,10 +678,19 @@ bool EnableWindow(HWND h, bool enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable)
         return wasDisabled;
+    if (!enable) {
+        // A window being disabled leaves the modes it is in first.
+        SendMessageA(h, WM_CANCELMODE, 0, 0);
+        w = Find(h);
+        if (!w)
+            return false;
+    }
     if (enable)
         w->style &= ~WS_DISABLED;
     else
         w->style |= WS_DISABLED;
+    if (!enable)
+        detail::FocusLeaving(h);
     SendMessageA(h, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }
