@@ -5,6 +5,7 @@
 
 #include "platform/controls/Buttons.h"
 #include "platform/controls/Forms.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Picture.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace kw;
@@ -30,7 +32,11 @@ struct Tally {
 };
 Tally gTally;
 
+// Described as a class of its own, so that, like a plain speed button, it is known not to
+// override Notification.
 class CountingButton : public TSpeedButton {
+    KW_CLASS(CountingButton, TSpeedButton)
+
   public:
     using TSpeedButton::TSpeedButton;
     void SetBounds(int left, int top, int width, int height) override {
@@ -38,6 +44,11 @@ class CountingButton : public TSpeedButton {
         TSpeedButton::SetBounds(left, top, width, height);
     }
 };
+
+const TClassInfo& CountingButton::StaticClass() {
+    return DescribeClass<CountingButton>("CountingButton", TSpeedButton::StaticClass(),
+                                         [](auto&) {});
+}
 
 class CountingBar : public TkwDockBar {
   public:
@@ -84,7 +95,9 @@ const TBitmap& Glyph() {
     return *glyph;
 }
 
-// A form with a top-docked bar of `tools` speed buttons, shown, with the queue drained.
+// A form with a top-docked bar of `tools` named speed buttons, shown, with the queue
+// drained. The bar's alignment waits while the tools are added, as it does while a stored
+// form is read.
 struct Rig {
     CountingForm* form = nullptr;
     CountingBar* bar = nullptr;
@@ -97,12 +110,15 @@ struct Rig {
         bar = new CountingBar(form);
         bar->SetParent(form);
         bar->SetGapSize(2);
+        bar->DisableAlign();
         for (int i = 0; i < tools; ++i) {
             auto* button = new CountingButton(form);
+            button->SetName("Tool" + std::to_string(i + 1));
             button->SetBounds(i * 25, 0, 23, 22);
             button->SetGlyph(&Glyph());
             button->SetParent(bar);
         }
+        bar->EnableAlign();
         form->Show();
         ProcessPendingMessages();
     }
@@ -143,6 +159,10 @@ void Relayout(benchmark::State& state, bool drained) {
     {
         Rig rig(static_cast<int>(state.range(0)));
         const int width = rig.form->Width();
+        // One step to and fro first: the surface takes the room it keeps.
+        rig.form->SetWidth(width + 1);
+        rig.form->SetWidth(width);
+        ProcessPendingMessages();
         StepCounters counters;
         counters.Start();
         bool wider = true;

@@ -10,8 +10,30 @@ namespace kw {
 
 namespace {
 
+// The class chain answers without the string compares of a dynamic cast.
 bool IsSpace(const TControl* c) {
-    return dynamic_cast<const TkwSpace*>(c) != nullptr;
+    return c->InheritsFrom(TkwSpace::StaticClass());
+}
+
+// MaxChildWidth, MaxChildHeight, TotalChildWidth and TotalChildHeight in one pass.
+struct ChildExtents {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int totalWidth = 0;
+    int totalHeight = 0;
+};
+
+ChildExtents MeasureChildren(const TList<TControl>& list) {
+    ChildExtents e;
+    for (TControl* c : list) {
+        if (c->Align() != alNone)
+            continue;
+        e.maxWidth = std::max(e.maxWidth, c->Width());
+        e.maxHeight = std::max(e.maxHeight, c->Height());
+        e.totalWidth += c->Width();
+        e.totalHeight += c->Height();
+    }
+    return e;
 }
 
 // Nested resizes a bar makes before it takes the size it has.
@@ -71,7 +93,7 @@ void TkwDockBar::SortControls() {
         // a row and a column keeps the order.
         const auto orientation = static_cast<TDockAlign>(FSortOrientation);
         const int pitch = FMaxChildHeight + BorderWidth();
-        FControlList->Sort([orientation, pitch](TControl* a, TControl* b) {
+        const auto compare = [orientation, pitch](TControl* a, TControl* b) {
             switch (orientation) {
             case dkFloat:
                 if (pitch > 0) {
@@ -88,7 +110,13 @@ void TkwDockBar::SortControls() {
                 return a->Top() - b->Top();
             }
             return 0;
-        });
+        };
+        // A list in strict order is what the sort would leave; most passes find it so.
+        bool ordered = true;
+        for (int i = 1; ordered && i < FControlList->Count(); ++i)
+            ordered = compare((*FControlList)[i - 1], (*FControlList)[i]) < 0;
+        if (!ordered)
+            FControlList->Sort(compare);
     }
     FSortOrientation = static_cast<uint8_t>(FDock);
 }
@@ -99,26 +127,35 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         return;
     int x = rect.Left;
     int y = rect.Top;
-    const int h = MaxChildHeight();
+    const TList<TControl>& list = *FControlList;
+    const ChildExtents extents = MeasureChildren(list);
+    const int h = extents.maxHeight;
     int row = 0;
-    int maxRight = MaxChildWidth();
-    const int totalW = TotalChildWidth();
+    int maxRight = extents.maxWidth;
+    const int totalW = extents.totalWidth;
     if (h == 0)
         return;
     // 4: the row count of acDown.
     const int rows = std::max(1, (rect.Bottom - rect.Top - h) / h + 1);
     const int border = BorderWidth();
-    const TList<TControl>& list = *FControlList;
     const int count = list.Count();
+    // Only wrapped arrangements break rows and measure by the children's right edges.
+    const bool wraps = mode == acAcross || mode == acDown;
 
     // 5: a placing pass shows the spacers again and decides anew which fall on a break.
+    // Whether a child's bounds or visibility were changed here, so the extents must be
+    // measured again for the result.
+    bool touched = false;
     if (place)
         for (int i = 1; i < count; ++i)
-            if (IsSpace(list[i]))
+            if (IsSpace(list[i])) {
+                touched = touched || !list[i]->Visible();
                 list[i]->SetVisible(true);
+            }
 
-    // 6: place (or only measure) each child in turn.
-    for (int i = 0; i < count; ++i) {
+    // 6: place (or only measure) each child in turn. Measuring a row or a column needs
+    // only the extents.
+    for (int i = 0; i < count && (place || wraps); ++i) {
         TControl* c = list[i];
         if (c->Align() != alNone)
             continue;
@@ -137,10 +174,16 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 top = rect.Top + (rect.Bottom - rect.Top - c->Height()) / 2;
                 break;
             }
-            c->SetBounds(left, top, c->Width(), c->Height());
+            // A spacer's bounds are always set: that gives it the bar's spacer size.
+            if (left != c->Left() || top != c->Top() || IsSpace(c)) {
+                c->SetBounds(left, top, c->Width(), c->Height());
+                touched = true;
+            }
         }
         x += c->Width() + FGapSize;
         y += c->Height();
+        if (!wraps)
+            continue;
         if (!IsSpace(c))
             maxRight = std::max(maxRight, x);
         if (i == count - 1)
@@ -154,8 +197,10 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         if (newRow) {
             // A spacer never begins a row: it is hidden and stays at the end of this one.
             if (IsSpace(next)) {
-                if (place)
+                if (place) {
                     next->SetVisible(false);
+                    touched = true;
+                }
             } else {
                 x = rect.Left;
                 ++row;
@@ -164,6 +209,7 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     }
 
     // 7: the measured extent (wrapped arrangements mix a coordinate and a size).
+    const ChildExtents after = touched ? MeasureChildren(list) : extents;
     switch (mode) {
     case acAcross:
     case acDown:
@@ -171,11 +217,11 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         rect.Bottom = (row + 1) * (h + border);
         break;
     case acSide:
-        rect.Right = rect.Left + MaxChildWidth();
-        rect.Bottom = rect.Top + TotalChildHeight();
+        rect.Right = rect.Left + after.maxWidth;
+        rect.Bottom = rect.Top + after.totalHeight;
         break;
     case acTop:
-        rect.Right = rect.Left + TotalChildWidth();
+        rect.Right = rect.Left + after.totalWidth;
         rect.Bottom = rect.Top + h;
         break;
     }

@@ -639,6 +639,10 @@ void PlaceAligned(TControl* c, TAlign align, TRect& r) {
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
     AdjustClientRect(rect);
+    // Children that are not aligned (a tool bar's tools) need none of the passes below.
+    if (std::all_of(controls_.begin(), controls_.end(),
+                    [](const TControl* c) { return c->Align() == alNone; }))
+        return;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         // The control being aligned wins ties; the others keep their child order.
         std::vector<TControl*> list;
@@ -685,7 +689,8 @@ void TWinControl::PaintControls(HDC dc, const TRect& updateRect) {
         return;
     const std::vector<TControl*> children = controls_;
     for (TControl* c : children) {
-        if (dynamic_cast<TWinControl*>(c) || c->Parent() != this)
+        // The class chain, not a dynamic cast: this runs for every child on every paint.
+        if (c->InheritsFrom(TWinControl::StaticClass()) || c->Parent() != this)
             continue;
         const bool shown =
             c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));
