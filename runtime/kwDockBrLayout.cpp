@@ -12,7 +12,8 @@ namespace {
 
 // The class chain answers without the string compares of a dynamic cast.
 bool IsSpace(const TControl* c) {
-    return c->InheritsFrom(TkwSpace::StaticClass());
+    static const TClassInfo& space = TkwSpace::StaticClass();
+    return c->InheritsFrom(space);
 }
 
 // MaxChildWidth, MaxChildHeight, TotalChildWidth and TotalChildHeight in one pass.

@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace kw {
@@ -446,7 +447,11 @@ void TWinControl::RemoveControl(TControl* control) {
     else if (HandleAllocated())
         control->InvalidateControl(control->Visible(), false);
     detail::ForgetControl(control);
-    std::erase(controls_, control);
+    // Children mostly leave last first (an owner frees what it made in reverse): look from
+    // the end.
+    if (const auto it = std::find(controls_.rbegin(), controls_.rend(), control);
+        it != controls_.rend())
+        controls_.erase(std::next(it).base());
     std::erase(tabList_, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(control)));
     control->parent_ = nullptr;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 0);
@@ -688,9 +693,10 @@ void TWinControl::PaintControls(HDC dc, const TRect& updateRect) {
     if (!base)
         return;
     const std::vector<TControl*> children = controls_;
+    // The class chain, not a dynamic cast: this runs for every child on every paint.
+    static const TClassInfo& windowed = TWinControl::StaticClass();
     for (TControl* c : children) {
-        // The class chain, not a dynamic cast: this runs for every child on every paint.
-        if (c->InheritsFrom(TWinControl::StaticClass()) || c->Parent() != this)
+        if (c->InheritsFrom(windowed) || c->Parent() != this)
             continue;
         const bool shown =
             c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));

@@ -70,7 +70,9 @@ class TClassInfo {
     using inherited = Base;                                                                        \
     static const ::kw::TClassInfo& StaticClass();                                                  \
     const ::kw::TClassInfo& ClassType() const override {                                           \
-        return Self::StaticClass();                                                                \
+        /* Once: StaticClass asks every base class for its description on each call. */            \
+        static const ::kw::TClassInfo& info = Self::StaticClass();                                 \
+        return info;                                                                               \
     }
 
 class TObject {
