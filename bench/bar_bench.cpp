@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ class StepCounters {
 // --- User operations ----------------------------------------------------------------------
 
 // The form one pixel wider, then one narrower again, a step per iteration. Without the
-// drain the repaint the step asked for is left out of the time (drained untimed).
+// drain the repaint the step asked for is left out of the time.
 void Relayout(benchmark::State& state, bool drained) {
     ResetWindowSystem();
     {
@@ -167,15 +168,17 @@ void Relayout(benchmark::State& state, bool drained) {
         counters.Start();
         bool wider = true;
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             rig.form->SetWidth(wider ? width + 1 : width);
             wider = !wider;
             if (drained) {
                 ProcessPendingMessages();
-            } else {
-                state.PauseTiming();
-                ProcessPendingMessages();
-                state.ResumeTiming();
+                continue;
             }
+            // Timed by hand: pausing the benchmark's clock costs more than the step.
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ProcessPendingMessages();
         }
         counters.Report(state);
     }
@@ -353,7 +356,7 @@ void Tools(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(RelayoutSync)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayoutSync)->Apply(Tools)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutDrained)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redock)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Render)->Apply(Tools)->Unit(benchmark::kMicrosecond);

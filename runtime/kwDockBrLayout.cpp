@@ -85,10 +85,13 @@ void TkwDockBar::SortControls() {
     if (FSortOrientation == 255)
         FSortOrientation = static_cast<uint8_t>(FDock);
     FControlList->Clear();
+    // The list and MaxChildHeight over it in one pass.
+    FMaxChildHeight = 0;
     for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i)->Align() == alNone)
-            FControlList->Add(Controls(i));
-    FMaxChildHeight = MaxChildHeight();
+        if (TControl* c = Controls(i); c->Align() == alNone) {
+            FControlList->Add(c);
+            FMaxChildHeight = std::max(FMaxChildHeight, c->Height());
+        }
     if (!FControlList->Empty()) {
         // Positions are read in the orientation they were laid out in, so a switch between
         // a row and a column keeps the order.
@@ -143,11 +146,11 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // Only wrapped arrangements break rows and measure by the children's right edges.
     const bool wraps = mode == acAcross || mode == acDown;
 
-    // 5: a placing pass shows the spacers again and decides anew which fall on a break.
-    // Whether a child's bounds or visibility were changed here, so the extents must be
-    // measured again for the result.
+    // 5: a placing pass shows the spacers again and decides anew which fall on a break;
+    // a row or a column, which never breaks, shows them as it places them (in 6).
+    // `touched`: a child's bounds or visibility changed here, so the result is measured anew.
     bool touched = false;
-    if (place)
+    if (place && wraps)
         for (int i = 1; i < count; ++i)
             if (IsSpace(list[i])) {
                 touched = touched || !list[i]->Visible();
@@ -158,6 +161,11 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // only the extents.
     for (int i = 0; i < count && (place || wraps); ++i) {
         TControl* c = list[i];
+        const bool space = IsSpace(c);
+        if (place && space && !wraps && i > 0) {
+            touched = touched || !c->Visible();
+            c->SetVisible(true);
+        }
         if (c->Align() != alNone)
             continue;
         if (place) {
@@ -176,7 +184,7 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 break;
             }
             // A spacer's bounds are always set: that gives it the bar's spacer size.
-            if (left != c->Left() || top != c->Top() || IsSpace(c)) {
+            if (left != c->Left() || top != c->Top() || space) {
                 c->SetBounds(left, top, c->Width(), c->Height());
                 touched = true;
             }
@@ -185,7 +193,7 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         y += c->Height();
         if (!wraps)
             continue;
-        if (!IsSpace(c))
+        if (!space)
             maxRight = std::max(maxRight, x);
         if (i == count - 1)
             continue;

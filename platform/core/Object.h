@@ -57,6 +57,7 @@ class TClassInfo {
   private:
     std::string name_;
     const TClassInfo* parent_;
+    int depth_; // bases above this one: 0 for the root
     std::vector<TPropInfo> props_;
     Factory factory_;
     const std::type_info* type_ = nullptr;
