@@ -13,6 +13,7 @@
 #include <X11/extensions/shape.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -78,6 +79,10 @@ struct X11Presenter::Impl {
     HWND xFocus = 0;
     HWND lastForeground = 0;
     bool focusLeft = false; // a FocusOut came in this batch; the server is asked after it
+    // The window the focus was last asked for, until its FocusIn comes (or a second passed):
+    // focus events before it are from earlier changes.
+    HWND pendingFocus = 0;
+    std::chrono::steady_clock::time_point pendingSince;
     bool grabbed = false;
 
     // The overlay: its window, the mask as last shown and where it was shown.
@@ -422,8 +427,11 @@ struct X11Presenter::Impl {
         for (HWND h : tops)
             if (Native* n = Find(h))
                 SetTransient(*n);
-        for (HWND h : tops)
-            if (Native* n = Find(h)) {
+        // Mapped from the bottom up, so that a window manager putting each new window on
+        // top finds them in order.
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+            if (Native* n = Find(*it)) {
+                const HWND h = *it;
                 const MapState wanted = !IsWindowVisible(h) ? MapState::Withdrawn
                                         : IsIconic(h)       ? MapState::Iconic
                                                             : MapState::Normal;
@@ -531,8 +539,27 @@ struct X11Presenter::Impl {
         if (foreground && (!n || !n->viewable))
             return; // not on the screen yet: next frame
         lastForeground = foreground;
-        if (n && xFocus != foreground)
+        if (!n || xFocus == foreground)
+            return;
+        xFocus = foreground;
+        pendingFocus = foreground;
+        pendingSince = std::chrono::steady_clock::now();
+        if (!wm) {
             XSetInputFocus(c.display, n->xid, RevertToParent, lastEventTime);
+            return;
+        }
+        // A window manager keeps the focus its own way: ask it, as the program that has
+        // the focus now.
+        const Native* focused = xFocus ? Find(xFocus) : nullptr;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = n->xid;
+        e.xclient.message_type = c.Intern("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1; // from an application
+        e.xclient.data.l[1] = static_cast<long>(lastEventTime);
+        e.xclient.data.l[2] = focused ? static_cast<long>(focused->xid) : 0;
+        XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
 
     void SyncGrab() {
@@ -583,7 +610,15 @@ struct X11Presenter::Impl {
             InjectMouseMove(x, y);
     }
 
+    bool FocusPending() const {
+        return pendingFocus &&
+               std::chrono::steady_clock::now() - pendingSince < std::chrono::seconds(1);
+    }
+
     void OnFocusIn(Native& n) {
+        if (FocusPending() && pendingFocus != n.hwnd)
+            return;
+        pendingFocus = 0;
         xFocus = n.hwnd;
         const HWND active = GetActiveWindow();
         if (IsApplicationActive() && active == n.hwnd)
@@ -602,6 +637,8 @@ struct X11Presenter::Impl {
         if (!focusLeft)
             return;
         focusLeft = false;
+        if (FocusPending())
+            return;
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(c.display, &focus, &revert);
@@ -642,6 +679,8 @@ struct X11Presenter::Impl {
     void OnMapChange(Native& n, bool mapped) {
         if (mapped) {
             n.viewable = true;
+            stacking.clear(); // restacked once the server (or window manager) has it
+
             n.image->Put(n.xid, gc, Bounds(0, 0, n.image->Width(), n.image->Height()));
             if (n.state == MapState::Iconic) {
                 // The window manager restored it.

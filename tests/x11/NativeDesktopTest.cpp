@@ -54,14 +54,7 @@ class NativeDesktopTest : public DockBarTest {
     TRect XRect(HWND h) const { return user->Geometry(X(h)); }
     HWND Floating() const { return bar->DockForm()->WindowHandle(); }
 
-    // Runs the loop for about `ms` milliseconds of real time.
-    void Pump(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        presenter->Run([&] {
-            return std::chrono::steady_clock::now() >= end ? LoopControl::Stop
-                                                           : LoopControl::Continue;
-        });
-    }
+    void Pump(int ms) { RunFor(*presenter, ms); }
     bool PumpUntil(const std::function<bool()>& done) { return RunUntil(*presenter, done, 2000); }
 
     // The user's pointer: a move (in steps), a press, a release, each let through.

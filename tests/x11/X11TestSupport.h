@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -192,6 +193,23 @@ inline bool RunUntil(Presenter& presenter, const std::function<bool()>& done,
         return held || ++frames >= maxFrames ? LoopControl::Stop : LoopControl::Continue;
     });
     return held;
+}
+
+// Runs the loop for about `ms` milliseconds of real time, for a window manager to settle.
+inline void RunFor(Presenter& presenter, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    presenter.Run([&] {
+        return std::chrono::steady_clock::now() >= end ? LoopControl::Stop : LoopControl::Continue;
+    });
+}
+
+// Runs until `done` has held for `frames` frames in a row (a window manager may expose or
+// restack a window a while after it seemed done); true when it did.
+inline bool RunUntilSteady(Presenter& presenter, const std::function<bool()>& done, int frames = 8,
+                           std::size_t maxFrames = 400) {
+    int held = 0;
+    return RunUntil(
+        presenter, [&] { return (held = done() ? held + 1 : 0) >= frames; }, maxFrames);
 }
 
 } // namespace kw::test
