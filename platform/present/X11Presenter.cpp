@@ -95,8 +95,12 @@ struct X11Presenter::Impl {
     explicit Impl(const std::string& name) : c(name) {}
 
     ~Impl() {
-        if (c.Lost())
+        if (c.Lost()) {
+            // Xlib drops requests on a lost connection; the GC's memory is still ours.
+            if (gc)
+                XFreeGC(c.display, gc);
             return;
+        }
         if (grabbed)
             XUngrabPointer(c.display, CurrentTime);
         for (auto& [h, n] : windows)

@@ -2,15 +2,13 @@
 // Helpers for the tests of the native X11 presenter against a real X server: a second
 // connection that plays the user (XTest input) and reads back the server's state.
 // Without a display the tests are skipped, unless KW_REQUIRE_X11 is set (as CI sets it),
-// when that is a failure.
+// when that is a failure; KW_REQUIRE_WM makes a missing window manager a failure too.
 
 #include "platform/present/X11Presenter.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/Surface.h"
+#include "platform/win/Win.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +16,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros (None, Bool...) would clash with the names above; files that include
+// this header include it after the project's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace kw::test {
 
@@ -30,7 +35,11 @@ inline std::unique_ptr<X11Presenter> OpenX11Presenter() {
         why = "no X11 display";
     else
         try {
-            return std::make_unique<X11Presenter>();
+            auto presenter = std::make_unique<X11Presenter>();
+            // The run that is meant to have a window manager must have one.
+            if (std::getenv("KW_REQUIRE_WM") && !presenter->WindowManagerRunning())
+                ADD_FAILURE() << "KW_REQUIRE_WM is set but no window manager runs";
+            return presenter;
         } catch (const EPresenterError& e) {
             why = e.what();
         }
