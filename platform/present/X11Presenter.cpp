@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -88,7 +89,6 @@ struct X11Presenter::Impl {
     // The overlay: its window, the mask as last shown and where it was shown.
     ::Window overlay = 0;
     std::unique_ptr<x11::Image> overlayImage;
-    Surface overlayShown;
     TRect overlayRect;
     bool overlayMapped = false;
 
@@ -472,41 +472,74 @@ struct X11Presenter::Impl {
             gc = XCreateGC(c.display, overlay, 0, nullptr);
     }
 
-    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
-    // override-redirect window shaped to the mask's pixels.
-    bool SyncOverlay(bool windowsChanged) {
-        const Surface& mask = ScreenOverlay();
-        const bool maskChanged = !(mask == overlayShown);
-        if (!maskChanged && !(windowsChanged && overlayMapped))
-            return false;
-        if (maskChanged)
-            overlayShown = mask;
-        TRect box{mask.Width(), mask.Height(), 0, 0};
-        std::vector<XRectangle> shape;
+    // The overlay's mask as rectangles of changed pixels (runs of a row, merged with the
+    // rows below while they span the same columns), and the mask values inside them.
+    struct OverlayShape {
+        std::vector<TRect> rects;
+        std::vector<uint32_t> values; // rect by rect, row by row
+        friend bool operator==(const OverlayShape&, const OverlayShape&) = default;
+    };
+
+    OverlayShape overlayShown;
+
+    static OverlayShape ShapeOf(const Surface& mask) {
+        OverlayShape shape;
+        const std::vector<uint32_t> zeros(static_cast<std::size_t>(mask.Width()), 0);
+        const std::size_t rowBytes = zeros.size() * sizeof(uint32_t);
+        std::vector<std::size_t> open; // indexes of the rectangles that reach the last row
+        std::vector<std::size_t> next;
         for (int y = 0; y < mask.Height(); ++y) {
             const uint32_t* row = mask.Row(y);
-            for (int x = 0; x < mask.Width();) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
+            next.clear();
+            if (std::memcmp(row, zeros.data(), rowBytes) != 0) {
+                std::size_t o = 0;
+                for (int x = 0; x < mask.Width();) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    const int start = x;
+                    while (x < mask.Width() && row[x])
+                        ++x;
+                    while (o < open.size() && shape.rects[open[o]].Right <= start)
+                        ++o;
+                    if (o < open.size() && shape.rects[open[o]].Left == start &&
+                        shape.rects[open[o]].Right == x) {
+                        shape.rects[open[o]].Bottom = y + 1;
+                        next.push_back(open[o++]);
+                    } else {
+                        shape.rects.push_back({start, y, x, y + 1});
+                        next.push_back(shape.rects.size() - 1);
+                    }
                 }
-                const int start = x;
-                while (x < mask.Width() && row[x])
-                    ++x;
-                shape.push_back({static_cast<short>(start), static_cast<short>(y),
-                                 static_cast<unsigned short>(x - start), 1});
-                box.Left = std::min(box.Left, start);
-                box.Right = std::max(box.Right, x);
-                box.Top = std::min(box.Top, y);
-                box.Bottom = y + 1;
             }
+            open.swap(next);
         }
-        if (shape.empty()) {
+        for (const TRect& r : shape.rects)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                shape.values.insert(shape.values.end(), mask.Row(y) + r.Left,
+                                    mask.Row(y) + r.Right);
+        return shape;
+    }
+
+    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
+    // override-redirect window shaped to them; only those pixels travel.
+    bool SyncOverlay(bool windowsChanged) {
+        OverlayShape shape = ShapeOf(ScreenOverlay());
+        const bool maskChanged = !(shape == overlayShown);
+        if (!maskChanged && !(windowsChanged && overlayMapped))
+            return false;
+        if (shape.rects.empty()) {
             if (overlayMapped)
                 XUnmapWindow(c.display, overlay);
             overlayMapped = false;
+            overlayShown = std::move(shape);
             return maskChanged;
         }
+        TRect box = shape.rects.front();
+        for (const TRect& r : shape.rects)
+            box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
+                   std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
         if (!overlay)
             MakeOverlay();
         if (box != overlayRect) {
@@ -516,20 +549,28 @@ struct X11Presenter::Impl {
                               static_cast<unsigned>(box.Height()));
             overlayImage->Resize(box.Width(), box.Height());
         }
+        std::vector<XRectangle> inBox;
+        for (const TRect& r : shape.rects)
+            inBox.push_back(
+                {static_cast<short>(r.Left - box.Left), static_cast<short>(r.Top - box.Top),
+                 static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
         if (maskChanged)
-            XShapeCombineRectangles(c.display, overlay, ShapeBounding, -box.Left, -box.Top,
-                                    shape.data(), static_cast<int>(shape.size()), ShapeSet,
-                                    YXBanded);
-        for (const XRectangle& run : shape)
-            for (int x = run.x; x < run.x + run.width; ++x)
-                overlayImage->SetPixel(x - box.Left, run.y - box.Top, ScreenPixel(x, run.y));
+            XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
+                                    static_cast<int>(inBox.size()), ShapeSet, Unsorted);
+        for (const TRect& r : shape.rects)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    overlayImage->SetPixel(x - box.Left, y - box.Top, ScreenPixel(x, y));
         if (!overlayMapped) {
             XMapRaised(c.display, overlay);
             overlayMapped = true;
         }
-        overlayImage->Put(overlay, gc, Bounds(0, 0, box.Width(), box.Height()));
-        ++rectsSent;
-        pixelsSent += static_cast<std::size_t>(box.Width()) * box.Height();
+        for (const XRectangle& r : inBox) {
+            overlayImage->Put(overlay, gc, Bounds(r.x, r.y, r.width, r.height));
+            ++rectsSent;
+            pixelsSent += static_cast<std::size_t>(r.width) * r.height;
+        }
+        overlayShown = std::move(shape);
         return true;
     }
 
@@ -867,6 +908,11 @@ Surface X11Presenter::ReadBack(HWND window) const {
     if (!n || impl_->c.Lost())
         return {};
     return x11::ReadWindow(impl_->c, n->xid, n->rect.Width(), n->rect.Height());
+}
+
+void X11Presenter::Sync() const {
+    if (!impl_->c.Lost())
+        XSync(impl_->c.display, False);
 }
 
 std::size_t X11Presenter::RectanglesSent() const {
