@@ -233,10 +233,18 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
     return bar.ParentForm() && form && bar.ParentForm()->Handle() == form->Handle();
 }
 
+// Shows or hides a floating window on behalf of its form: shown, it does not take the
+// activation from the form the user is in.
+void SetShownWithForm(TDockForm& f, bool show) {
+    if (show && !f.Visible())
+        ShowWindow(f.Handle(), SW_SHOWNA);
+    f.SetVisible(show);
+}
+
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            f.SetVisible(show);
+            SetShownWithForm(f, show);
     });
 }
 
@@ -260,7 +268,7 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            f.SetVisible((active & 0xFF) != 0);
+            SetShownWithForm(f, (active & 0xFF) != 0);
     });
     gActivating = false;
 }
