@@ -69,6 +69,10 @@ int RunLive(DemoForm& demo, Presenter& presenter) {
 
 int Run(const Options& options) {
     ResetWindowSystem();
+    // Errors handed to the application (a bar that cannot save its place) are printed.
+    Application->OnException() = [](TObject*, const Exception& e) {
+        std::cerr << "kwdemo: " << e.Message() << '\n';
+    };
     InstallCaptionTextPainter();
     std::unique_ptr<Presenter> presenter = MakePresenter(KindFor(options.Mode));
 

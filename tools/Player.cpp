@@ -150,17 +150,28 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     RegisterControlClasses();
     RegisterDockBarClasses();
     readOptions_.Designing = options.Design;
+    // Errors the application is handed (an INI file that cannot be written while a bar is
+    // freed) are printed and counted.
+    Application->OnException() = [this](TObject*, const Exception& e) {
+        log_ << "error: " << e.Message() << "\n";
+        ++reportedErrors_;
+    };
 }
 
 TPlayer::~TPlayer() {
+    FreeForm();
+    watch_->Free();
+    Application->OnException() = nullptr;
+    ResetWindowSystem();
+    if (iniFolderSet_)
+        SetIniFolder(oldIniFolder_);
+}
+
+void TPlayer::FreeForm() {
     if (TComponent* root = watch_->Root()) {
         watch_->Watch(nullptr);
         root->Free();
     }
-    watch_->Free();
-    ResetWindowSystem();
-    if (iniFolderSet_)
-        SetIniFolder(oldIniFolder_);
 }
 
 void TPlayer::LoadFile(const std::string& path) {
@@ -482,6 +493,9 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
         log << e.what() << "\n";
         status = kExitError;
     }
+    player.FreeForm();
+    if (player.ReportedErrors() > 0)
+        status = kExitError;
     return status;
 }
 

@@ -42,6 +42,10 @@ class TPlayer {
     void Play(const std::vector<TScriptCommand>& commands);
     void Execute(const TScriptCommand& command);
     int Failures() const { return failures_; }
+    // Errors handed to the application's exception handler, each printed on the log.
+    int ReportedErrors() const { return reportedErrors_; }
+    // Frees the form (and so saves bars with opAutoSave); the destructor does it otherwise.
+    void FreeForm();
 
     // The component a script name means: a form by its name, else a component of the
     // first form that has one by that name; "Form.Component" picks the form.
@@ -76,6 +80,7 @@ class TPlayer {
     ReadOptions readOptions_;
     TFormWatch* watch_; // tells when the form goes away, so it is not freed twice
     int failures_ = 0;
+    int reportedErrors_ = 0;
 };
 
 // A whole run: load, script, the dump and screenshot of the options, and the exit status
