@@ -86,6 +86,10 @@ std::unique_ptr<Presenter> ChoosePresenter(RunMode mode) {
 
 int Run(const Options& options) {
     ResetWindowSystem();
+    // Errors handed to the application (a bar that cannot save its place) are printed.
+    Application->OnException() = [](TObject*, const Exception& e) {
+        std::cerr << "kwdemo: " << e.Message() << '\n';
+    };
     InstallCaptionTextPainter();
     std::unique_ptr<Presenter> presenter = ChoosePresenter(options.Mode);
 

@@ -168,9 +168,15 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
 
 void TkwDockBar::Destroy() {
     CancelDrag();
-    // Before the floating window goes, so the rectangle written is the window's.
-    if (FOptions.Contains(opAutoSave))
-        IniWrite();
+    // Before the floating window goes, so the rectangle written is the window's. A failure
+    // goes to the application: the bar is freed all the same.
+    if (FOptions.Contains(opAutoSave)) {
+        try {
+            IniWrite();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
     FTitleFont.reset();
     FControlList.reset();
     FBackground.reset();

@@ -304,5 +304,38 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
 }
 
+// An INI file that cannot be written when a bar is freed: the bar, its floating window and
+// its tools go all the same, and the error reaches the application's exception handler.
+TEST_F(IniPersistenceTest, AFailedSaveOnDestructionIsReportedAndTheBarIsFreedAllTheSame) {
+    std::vector<std::string> reported;
+    TObject* reportedBy = nullptr;
+    Application->OnException() = [&](TObject* sender, const Exception& e) {
+        reported.push_back(e.Message());
+        reportedBy = sender;
+    };
+    const std::string notAFolder = folder + "/file";
+    std::ofstream(notAFolder) << "x";
+    SetIniFolder(notAFolder);
+    const int forms = Screen->FormCount();
+    TestBar* bar = NewBar();
+    ThreeButtons(bar);
+    bar->SetOptions(bar->Options() + opAutoSave);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    const HWND barWindow = bar->Handle();
+    const HWND floatingWindow = bar->DockForm()->Handle();
+    ASSERT_EQ(Screen->FormCount(), forms + 1);
+
+    EXPECT_NO_THROW(bar->Free());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(notAFolder), std::string::npos) << reported[0];
+    EXPECT_EQ(reportedBy, bar);
+    EXPECT_EQ(Screen->FormCount(), forms) << "the floating window is gone";
+    EXPECT_FALSE(IsWindow(barWindow));
+    EXPECT_FALSE(IsWindow(floatingWindow));
+    EXPECT_EQ(form->ComponentCount(), 0) << "the bar and its tools are gone";
+    Application->OnException() = nullptr;
+}
+
 } // namespace
 } // namespace kw::test
