@@ -89,6 +89,18 @@ void TkwDockBar::Dispatch(TMessage& message) {
     case WM_MOUSEMOVE:
         wmMouseMove(message);
         break;
+    case WM_CAPTURECHANGED:
+        WMCaptureChanged(message);
+        break;
+    case WM_CANCELMODE:
+        WMCancelMode(message);
+        break;
+    case WM_DESTROY:
+        WMDestroy(message);
+        break;
+    case CM_ENABLEDCHANGED:
+        CMEnabledChanged(message);
+        break;
     case CM_PARENTCOLORCHANGED:
         CMParentColorChanged(message);
         break;
@@ -141,7 +153,6 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
     SetHeight(10);
     SetBevelOuter(bvNone);
     SetBorderWidth(4);
-    gDragging = false;
     FDock = dkTop;
     FSortOrientation = 255;
     FTitleFont->OnChange = [this](TObject* sender) { FontChanged(sender); };
@@ -156,6 +167,7 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
 }
 
 void TkwDockBar::Destroy() {
+    CancelDrag();
     // Before the floating window goes, so the rectangle written is the window's.
     if (FOptions.Contains(opAutoSave))
         IniWrite();
@@ -355,6 +367,8 @@ void TkwDockBar::CMTextChanged(TMessage& message) {
 }
 
 void TkwDockBar::CMVisibleChanged(TMessage& message) {
+    if (!Visible())
+        CancelDrag();
     if (FDock == dkFloat)
         FDockForm->SetVisible(FloatingWindowWanted());
     inherited::CMVisibleChanged(message);

@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
@@ -16,6 +17,17 @@ namespace detail {
 // Drops the control from the layer's global references (capture, hover).
 void ForgetControl(TControl* control);
 } // namespace detail
+
+TShiftState KeyboardShiftState() {
+    TShiftState s;
+    if (GetKeyState(VK_SHIFT) < 0)
+        s.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        s.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        s.Include(ssAlt);
+    return s;
+}
 
 TShiftState KeysToShiftState(WPARAM keys) {
     TShiftState s;

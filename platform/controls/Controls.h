@@ -120,6 +120,10 @@ inline constexpr TCursor crSizeAll = -22;
 
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+// Key events: the virtual-key code (set it to 0 to say the key was handled) and the
+// Shift, Ctrl and Alt state; a key press gives the character (0 when handled).
+using TKeyEvent = TEvent<TObject*, UINT&, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, char32_t&>;
 
 // A control's message entry; WindowProc() holds one, which by default calls WndProc.
 using TWndMethod = std::function<void(TMessage&)>;
@@ -141,6 +145,8 @@ struct TCreateParams {
 
 // The shift state a mouse message's key flags describe.
 TShiftState KeysToShiftState(WPARAM keys);
+// Shift, Ctrl and Alt as the keyboard has them now.
+TShiftState KeyboardShiftState();
 
 class TControl : public TComponent {
     KW_CLASS(TControl, TComponent)
@@ -401,6 +407,15 @@ class TWinControl : public TControl {
     std::vector<TComponent*> GetChildren(TComponent* root) const override;
     void Loaded() override;
 
+    // Keyboard focus: the window receives key input. CanFocus: showing and enabled, and
+    // so are all its parents.
+    void SetFocus();
+    bool Focused() const;
+    virtual bool CanFocus() const;
+    TKeyEvent& OnKeyDown() { return onKeyDown_; }
+    TKeyEvent& OnKeyUp() { return onKeyUp_; }
+    TKeyPressEvent& OnKeyPress() { return onKeyPress_; }
+
   protected:
     void Destroy() override;
     void WndProc(TMessage& message) override;
@@ -428,6 +443,10 @@ class TWinControl : public TControl {
     virtual void UpdateShowing();
     // Reads the window's rectangle back into the bounds (after the system moved it).
     void UpdateBounds();
+    // Key input; each raises its event. A key set to 0 is handled and goes no further.
+    virtual void KeyDown(UINT& key, TShiftState shift);
+    virtual void KeyUp(UINT& key, TShiftState shift);
+    virtual void KeyPress(char32_t& key);
 
     void WMPaint(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
@@ -435,6 +454,9 @@ class TWinControl : public TControl {
     void WMMove(TMessage& message);
     void WMSetCursor(TMessage& message);
     void WMCaptureChanged(TMessage& message);
+    void WMKeyDown(TMessage& message);
+    void WMKeyUp(TMessage& message);
+    void WMChar(TMessage& message);
     void WMDestroy(TMessage& message);
     void WMNCDestroy(TMessage& message);
     void CMVisibleChanged(TMessage& message);
@@ -465,6 +487,9 @@ class TWinControl : public TControl {
     bool tabStop_ = false;
     int pendingTabOrder_ = -1;
     bool recreating_ = false;
+    TKeyEvent onKeyDown_;
+    TKeyEvent onKeyUp_;
+    TKeyPressEvent onKeyPress_;
 };
 
 // The canvas of a control: its context is made on demand (the control's window, or the

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
@@ -792,6 +793,17 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_CAPTURECHANGED:
         WMCaptureChanged(message);
         break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        WMKeyDown(message);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        WMKeyUp(message);
+        break;
+    case WM_CHAR:
+        WMChar(message);
+        break;
     case WM_DESTROY:
         WMDestroy(message);
         break;
@@ -859,6 +871,56 @@ void TWinControl::WMSetCursor(TMessage& message) {
         }
     }
     DefaultHandler(message);
+}
+
+void TWinControl::SetFocus() {
+    if (!CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    ::kw::SetFocus(Handle());
+}
+
+bool TWinControl::Focused() const {
+    return handle_ != 0 && ::kw::GetFocus() == handle_;
+}
+
+bool TWinControl::CanFocus() const {
+    for (const TWinControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return Showing();
+}
+
+void TWinControl::KeyDown(UINT& key, TShiftState shift) {
+    onKeyDown_(this, key, shift);
+}
+
+void TWinControl::KeyUp(UINT& key, TShiftState shift) {
+    onKeyUp_(this, key, shift);
+}
+
+void TWinControl::KeyPress(char32_t& key) {
+    onKeyPress_(this, key);
+}
+
+void TWinControl::WMKeyDown(TMessage& message) {
+    UINT key = static_cast<UINT>(message.WParam);
+    KeyDown(key, KeyboardShiftState());
+    if (key != 0)
+        DefaultHandler(message);
+}
+
+void TWinControl::WMKeyUp(TMessage& message) {
+    UINT key = static_cast<UINT>(message.WParam);
+    KeyUp(key, KeyboardShiftState());
+    if (key != 0)
+        DefaultHandler(message);
+}
+
+void TWinControl::WMChar(TMessage& message) {
+    char32_t key = static_cast<char32_t>(message.WParam);
+    KeyPress(key);
+    if (key != 0)
+        DefaultHandler(message);
 }
 
 void TWinControl::WMCaptureChanged(TMessage& message) {

@@ -1,5 +1,7 @@
 // Activation: one active top-level window and the WM_NCACTIVATE / WM_ACTIVATE exchange.
 
+#include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
@@ -64,6 +66,9 @@ void Activate(HWND h, WPARAM how) {
     SendMessageA(h, WM_NCACTIVATE, 1, static_cast<LPARAM>(old));
     SendMessageA(h, WM_ACTIVATE, MakeWParam(static_cast<unsigned>(how), IsIconic(h) ? 1 : 0),
                  static_cast<LPARAM>(old));
+    // The focus goes with the activation, unless a handler already put it inside.
+    if (s.active == h && IsWindow(h) && !IsIconic(h) && s.focus != h && !IsChild(h, s.focus))
+        SetFocus(h);
 }
 
 // The next window to activate: the owner if it can be, else the highest visible,
@@ -91,6 +96,7 @@ void ActivateNextAfter(HWND losing) {
         return;
     }
     s.active = 0;
+    SetFocus(0);
     if (IsWindow(losing))
         Deactivate(losing, 0);
 }
@@ -127,8 +133,14 @@ void ActivateOtherApplication() {
     auto& s = S();
     if (!s.appActive)
         return;
+    // The mouse goes to the other application: a capture or a frame move ends.
+    if (s.capture)
+        ReleaseCapture();
+    if (s.tracking.mode != TrackingMode::None)
+        detail::EndTracking();
     const HWND old = s.active;
     s.active = 0;
+    SetFocus(0);
     if (old && IsWindow(old))
         Deactivate(old, 0);
     s.appActive = false;

@@ -38,6 +38,16 @@ void InjectMouseButton(MouseButton button, bool down);
 // Move, press and release at a point.
 void InjectClick(int x, int y, MouseButton button = MouseButton::Left);
 
+// Synthetic keyboard input: a key goes down or up (WM_KEYDOWN / WM_KEYUP, or WM_SYSKEYDOWN /
+// WM_SYSKEYUP while Alt is down) to the focus window, else the active window, followed on a
+// press by WM_CHAR with the key's character (KeyToChar), then the queue is drained. Shift,
+// Ctrl and Alt are keys like the others: hold them down around a press. Nothing is
+// delivered while another application is active.
+void InjectKey(UINT virtualKey, bool down);
+void InjectKeyPress(UINT virtualKey);
+// Typed text: one WM_CHAR per code point of the UTF-8 text (invalid bytes are skipped).
+void InjectText(const std::string& utf8);
+
 // What the pointer is doing on behalf of the default handling: nothing, moving a window
 // by its caption, sizing it by an edge or corner, or holding its close box.
 enum class TrackingMode { None, Move, Size, CloseBox };
@@ -56,6 +66,8 @@ uint32_t ScreenPixel(int x, int y);
 // Pixels where the overlay changes the screen (non-zero mask entries).
 std::size_t OverlayChangedPixels();
 void ClearScreenOverlay();
+// The overlay's XOR mask, the size of the screen (0 where it changes nothing).
+const Surface& ScreenOverlay();
 // The surface a top-level window paints into (its whole window rectangle); null for
 // children and dead windows.
 const Surface* WindowSurface(HWND window);

@@ -4,6 +4,7 @@
 #include "platform/win/Input.h"
 
 #include "platform/win/Desktop.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
@@ -33,7 +34,9 @@ ButtonMessages MessagesOf(MouseButton b) {
 }
 
 WPARAM KeyFlags() {
-    return (S().leftDown ? MK_LBUTTON : 0) | (S().rightDown ? MK_RBUTTON : 0);
+    const auto& s = S();
+    return (s.leftDown ? MK_LBUTTON : 0) | (s.rightDown ? MK_RBUTTON : 0) |
+           (s.keyDown[VK_SHIFT] ? MK_SHIFT : 0) | (s.keyDown[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
 // Decides whether a press makes a double-click with the press before it, and records it.

@@ -4,6 +4,7 @@
 #include "platform/win/Desktop.h"
 #include "platform/win/DeviceContext.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/MessageViews.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"

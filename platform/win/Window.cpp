@@ -124,8 +124,32 @@ bool ChangesAnything(const WINDOWPOS& wp) {
            (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
 }
 
+// After a top-level window changed size with its frame as it was: the frame and the part
+// of the client area that came into view are painted; what stayed keeps its pixels.
+void InvalidateExposed(WindowRecord& w, const TRect& oldClient) {
+    const TRect client = detail::ClientRectInWindow(w);
+    InvalidateFrame(w.handle);
+    if (client.Left != oldClient.Left || client.Top != oldClient.Top) {
+        InvalidateRect(w.handle, nullptr, true);
+        return;
+    }
+    const int oldWidth = oldClient.Width();
+    const int oldHeight = oldClient.Height();
+    const int width = client.Width();
+    const int height = client.Height();
+    if (width > oldWidth) {
+        const TRect strip = Rect(oldWidth, 0, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+    if (height > oldHeight) {
+        const TRect strip = Rect(0, oldHeight, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+}
+
 void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     const TRect oldRect = w.rect;
+    const TRect oldClient = detail::ClientRectInWindow(w);
     const bool wasVisible = detail::ReallyVisible(w);
     if (!(wp.flags & SWP_NOZORDER))
         PlaceInZOrder(w, wp.hwndInsertAfter);
@@ -144,8 +168,10 @@ void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
         if (sized)
             w.surface.Resize(SurfaceExtent(w.rect.Width()), SurfaceExtent(w.rect.Height()),
                              GetSysColor(COLOR_WINDOW));
-        if (sized || (wp.flags & SWP_SHOWWINDOW))
+        if (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))
             detail::InvalidateAll(w.handle, true);
+        else if (sized)
+            InvalidateExposed(w, oldClient);
         return;
     }
     const bool moved = !(wp.flags & SWP_NOMOVE) || sized || !(wp.flags & SWP_NOZORDER);
@@ -178,7 +204,11 @@ bool SetWindowPosImpl(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     SendMessageA(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (!IsWindow(h))
         return true;
+    if (wp.flags & SWP_HIDEWINDOW)
+        detail::FocusLeaving(h);
     w = Find(h);
+    if (!w)
+        return true;
     if ((wp.flags & SWP_HIDEWINDOW) && S().active == h)
         detail::ActivateNextAfter(h);
     if ((wp.flags & SWP_HIDEWINDOW) && S().tracking.window == h)
@@ -326,8 +356,11 @@ bool DestroyWindow(HWND h) {
                          false);
     else if (!detail::IsTopLevel(*w) && detail::ReallyVisible(*w))
         detail::InvalidateParentArea(*w, w->rect);
+    detail::FocusLeaving(h);
     if (s.active == h)
         detail::ActivateNextAfter(h);
+    if (s.focus && std::find(tree.begin(), tree.end(), s.focus) != tree.end())
+        s.focus = 0;
     if (s.capture && std::find(tree.begin(), tree.end(), s.capture) != tree.end())
         ReleaseCapture();
     if (s.tracking.window && std::find(tree.begin(), tree.end(), s.tracking.window) != tree.end())
@@ -402,6 +435,10 @@ HWND SetParent(HWND h, HWND newParent) {
         return old;
     if (!detail::IsTopLevel(*w) && detail::ReallyVisible(*w))
         detail::InvalidateParentArea(*w, w->rect);
+    detail::FocusLeaving(h);
+    w = Find(h);
+    if (!w)
+        return 0;
     if (std::vector<HWND>* list = detail::Siblings(*w))
         std::erase(*list, h);
     if (p) {
@@ -652,10 +689,19 @@ bool EnableWindow(HWND h, bool enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable)
         return wasDisabled;
+    if (!enable) {
+        // A window being disabled leaves the modes it is in first.
+        SendMessageA(h, WM_CANCELMODE, 0, 0);
+        w = Find(h);
+        if (!w)
+            return false;
+    }
     if (enable)
         w->style &= ~WS_DISABLED;
     else
         w->style |= WS_DISABLED;
+    if (!enable)
+        detail::FocusLeaving(h);
     SendMessageA(h, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }

@@ -8,6 +8,7 @@
 #include "platform/win/Types.h"
 #include "platform/win/WindowProcedure.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -85,6 +86,8 @@ struct State {
     HWND active = 0;
     bool appActive = true;
     HWND capture = 0;
+    HWND focus = 0;                  // the window keyboard input goes to; 0 for none
+    std::array<bool, 256> keyDown{}; // by virtual-key code
     HCURSOR cursor = 0;
     TPoint cursorPos;
     bool leftDown = false;
@@ -148,6 +151,12 @@ void Activate(HWND h, WPARAM how);
 // After the active window is hidden, minimised or destroyed: pass activation on.
 void ActivateNextAfter(HWND losing);
 void BringToTopOfBand(HWND h);
+
+// Keyboard focus (Keyboard.cpp).
+// The focus leaves `h` and its descendants (hidden, disabled, destroyed, re-parented):
+// it goes to `h`'s top-level window when that can still take it, else to none.
+void FocusLeaving(HWND h);
+void ResetKeyboard();
 
 // Input (Input.cpp).
 void EndTracking();

@@ -1,0 +1,192 @@
+// Keyboard input: the focus, the key state and the delivery of key messages.
+
+#include "platform/win/Keyboard.h"
+
+#include "platform/win/Desktop.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
+
+namespace kw {
+
+using detail::Find;
+using detail::S;
+using detail::WindowRecord;
+
+namespace {
+
+bool CanTakeFocus(const WindowRecord& w) {
+    if (w.destroying || !detail::ReallyVisible(w))
+        return false;
+    for (const WindowRecord* r = &w; r; r = r->parent ? Find(r->parent) : nullptr)
+        if (r->style & WS_DISABLED)
+            return false;
+    return true;
+}
+
+// Moves the focus without activating anything.
+void MoveFocus(HWND to) {
+    auto& s = S();
+    const HWND old = s.focus;
+    if (old == to)
+        return;
+    s.focus = to;
+    if (old && IsWindow(old))
+        SendMessageA(old, WM_KILLFOCUS, to, 0);
+    if (to && s.focus == to && IsWindow(to))
+        SendMessageA(to, WM_SETFOCUS, old, 0);
+}
+
+// Where key messages go: the focus, else the active window; nothing while another
+// application is active.
+HWND KeyTarget() {
+    auto& s = S();
+    if (!s.appActive)
+        return 0;
+    if (const WindowRecord* f = Find(s.focus); f && CanTakeFocus(*f))
+        return s.focus;
+    if (const WindowRecord* a = Find(s.active); a && !a->destroying)
+        return s.active;
+    return 0;
+}
+
+LPARAM KeyLParam(UINT vk, bool down, bool wasDown) {
+    uint32_t l = 1; // repeat count
+    l |= (vk & 0xFF) << 16;
+    if (wasDown)
+        l |= 1u << 30;
+    if (!down)
+        l |= 1u << 31;
+    return static_cast<LPARAM>(l);
+}
+
+} // namespace
+
+namespace detail {
+
+void FocusLeaving(HWND h) {
+    auto& s = S();
+    if (!s.focus || (s.focus != h && !IsChild(h, s.focus)))
+        return;
+    HWND next = 0;
+    if (const WindowRecord* top = TopLevelOf(h); top && top->handle != h && CanTakeFocus(*top))
+        next = top->handle;
+    MoveFocus(next);
+}
+
+void ResetKeyboard() {
+    S().focus = 0;
+    S().keyDown = {};
+}
+
+} // namespace detail
+
+HWND SetFocus(HWND h) {
+    auto& s = S();
+    const HWND old = s.focus;
+    if (h == 0) {
+        MoveFocus(0);
+        return old;
+    }
+    const WindowRecord* w = Find(h);
+    if (!w || !CanTakeFocus(*w))
+        return 0;
+    const WindowRecord* top = detail::TopLevelOf(h);
+    if (top && (s.active != top->handle || !s.appActive)) {
+        detail::Activate(top->handle, WA_ACTIVE);
+        w = Find(h);
+        if (!w || !CanTakeFocus(*w))
+            return 0;
+    }
+    MoveFocus(h);
+    return old;
+}
+
+HWND GetFocus() {
+    return S().focus;
+}
+
+short GetKeyState(int vk) {
+    if (vk < 0 || vk > 255)
+        return 0;
+    return S().keyDown[static_cast<std::size_t>(vk)] ? static_cast<short>(0x8000) : 0;
+}
+
+char32_t KeyToChar(UINT vk) {
+    const auto& keys = S().keyDown;
+    const bool shift = keys[VK_SHIFT];
+    const bool ctrl = keys[VK_CONTROL];
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl)
+            return vk - 'A' + 1;
+        return shift ? vk : vk - 'A' + 'a';
+    }
+    if (ctrl)
+        return 0;
+    if (vk >= '0' && vk <= '9')
+        return vk;
+    switch (vk) {
+    case VK_SPACE:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return vk;
+    default:
+        return 0;
+    }
+}
+
+void InjectKey(UINT vk, bool down) {
+    auto& s = S();
+    const std::size_t index = vk & 0xFF;
+    const bool wasDown = s.keyDown[index];
+    s.keyDown[index] = down;
+    if (const HWND target = KeyTarget()) {
+        const bool alt = s.keyDown[VK_MENU];
+        const UINT msg =
+            alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        SendMessageA(target, msg, vk, KeyLParam(vk, down, wasDown));
+        if (down && !alt && IsWindow(target))
+            if (const char32_t c = KeyToChar(vk))
+                SendMessageA(target, WM_CHAR, c, KeyLParam(vk, true, wasDown));
+    }
+    ProcessPendingMessages();
+}
+
+void InjectKeyPress(UINT vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+}
+
+void InjectText(const std::string& utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80         ? 0
+                          : (b >> 5) == 6  ? 1
+                          : (b >> 4) == 14 ? 2
+                          : (b >> 3) == 30 ? 3
+                                           : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) {
+            ++i; // not a lead byte, or cut short: skipped
+            continue;
+        }
+        char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cb = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((cb & 0xC0) != 0x80)
+                valid = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (!valid)
+            continue;
+        if (const HWND target = KeyTarget())
+            SendMessageA(target, WM_CHAR, c, 1);
+        ProcessPendingMessages();
+    }
+}
+
+} // namespace kw
