@@ -9,6 +9,7 @@
 #include "platform/core/Strings.h"
 #include "platform/stream/TextForm.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,28 @@ TEST_F(IniPersistenceTest, ReadClampsTheFloatingRectangleToTheScreen) {
         bar->IniRead();
         EXPECT_EQ(FloatRect(bar), c.expected);
         EXPECT_EQ(bar->Dock(), dkTop) << "no Dock key: the present value";
+    }
+}
+
+// Values past the coordinate range are brought into it before any arithmetic.
+TEST_F(IniPersistenceTest, ReadClampsExtremeValuesToTheCoordinateRange) {
+    TestBar* bar = NamedBar("ToolBar1");
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"int limits", INT_MAX, INT_MAX, INT_MIN, INT_MIN, Bounds(1024, 768, 0, 0)},
+        {"negative limits", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+         Bounds(1024 - kMaxCoord, 768 - kMaxCoord, kMaxCoord, kMaxCoord)},
+        {"past the range", 2147483647, 5, 40000, 30, Bounds(1024 - 32767, 5, 32767, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFloat("ToolBar1", c.left, c.top, c.width, c.height);
+        bar->IniRead();
+        EXPECT_EQ(FloatRect(bar), c.expected);
     }
 }
 
