@@ -155,6 +155,10 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     : log_(log), watch_(new TFormWatch), events_(std::make_unique<TEventLog>()),
       oldNewStyle_(NewStyleControls()) {
     ResetWindowSystem();
+    // Handles are never reused: the run counts them from one made and dropped now.
+    const HWND origin = CreateWindowExA(0, "kwplayOrigin", "", 0, 0, 0, 0, 0, 0, nullptr);
+    DestroyWindow(origin);
+    SetHandleOrigin(origin);
     InstallCaptionTextPainter();
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
@@ -444,6 +448,9 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
         case TScriptOp::ClearEvents:
             Drain();
             events_->Clear();
+            return;
+        case TScriptOp::LogEvents:
+            events_->Choose(ParseEventList(cmd.Value));
             return;
         }
         Drain();
