@@ -30,15 +30,15 @@ const TClassInfo& TListBox::StaticClass() {
 
 TListBox::TListBox(TComponent* owner) : TCustomControl(owner) {
     controlStyle_ = {csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks};
-    SetBounds(Left(), Top(), 121, 97);
-    SetColor(clWindow);
-    SetParentColor(false);
-    SetTabStop(true);
     scrollBar_ = new TScrollBar(this);
     scrollBar_->SetKind(sbVertical);
     scrollBar_->SetVisible(false);
     scrollBar_->SetParent(this);
     scrollBar_->OnChange() = [this](TObject* sender) { ScrollChanged(sender); };
+    SetBounds(Left(), Top(), 121, 97);
+    SetColor(clWindow);
+    SetParentColor(false);
+    SetTabStop(true);
     UpdateScrollBar();
 }
 
