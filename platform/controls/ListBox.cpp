@@ -29,7 +29,8 @@ const TClassInfo& TListBox::StaticClass() {
 }
 
 TListBox::TListBox(TComponent* owner) : TCustomControl(owner) {
-    controlStyle_ = {csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks};
+    // OnClick comes with a selection by the user, not with every click.
+    controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks};
     scrollBar_ = new TScrollBar(this);
     scrollBar_->SetKind(sbVertical);
     scrollBar_->SetVisible(false);
