@@ -68,6 +68,21 @@ TEST_F(InputControlsTest, EditTakesTypedTextAtTheCaret) {
     edit->SetReadOnly(true);
     InjectKeyPress(VK_BACK);
     EXPECT_EQ(edit->Text(), "heloa");
+    // A selected text is replaced by what is typed, or removed.
+    edit->SetReadOnly(false);
+    edit->SetMaxLength(0);
+    edit->SelectAll();
+    EXPECT_TRUE(edit->AllSelected());
+    InjectText("xy");
+    EXPECT_EQ(edit->Text(), "xy");
+    EXPECT_FALSE(edit->AllSelected());
+    edit->SelectAll();
+    InjectKeyPress(VK_LEFT); // a caret move keeps the text
+    EXPECT_FALSE(edit->AllSelected());
+    EXPECT_EQ(edit->Text(), "xy");
+    edit->SelectAll();
+    InjectKeyPress(VK_BACK);
+    EXPECT_EQ(edit->Text(), "");
     // Set by the program: the caret goes to the end, the box is not modified by the user.
     edit->SetModified(false);
     edit->SetText("abc");

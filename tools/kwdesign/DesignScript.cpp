@@ -367,7 +367,8 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
             p.X += r.Depth * 10 + 7 - 30;
             ClickAt(p);
         } else {
-            ClickAt(inspector.ValuePoint(row));
+            // A click on the name selects the row and its value, ready to be typed over.
+            ClickAt(inspector.NamePoint(row));
         }
     } else if (v == "dropdown") {
         if (app_.Inspector().EditedRow() < 0)

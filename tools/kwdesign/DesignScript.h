@@ -9,7 +9,7 @@
 //   click-on NAME [DX DY], rclick-on ..., dblclick-on ...
 //                              at a point of a component of the form being designed:
 //                              DX, DY from its top-left corner (default: its centre)
-//   inspect PROP, expand PROP  a click on the inspector row's value / expand box
+//   inspect PROP, expand PROP  a click on the inspector row's name / expand box
 //   dropdown                   a click on the edited row's drop-down button
 //   pick VALUE                 a click on a value of the open drop-down list
 //   menu CAPTION               a click on an item of the open popup menu ('&' optional)

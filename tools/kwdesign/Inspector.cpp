@@ -120,6 +120,10 @@ TInspector::TInspector(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
     edit_ = new TEdit(form_);
     edit_->SetParent(grid_);
     edit_->SetVisible(false);
+    edit_->OnDblClick() = [this](TObject*) {
+        if (editRow_ >= 0)
+            StepValue(editRow_);
+    };
     edit_->OnKeyDown() = [this](TObject*, UINT& key, TShiftState) {
         if (key == VK_RETURN) {
             key = 0;
@@ -282,6 +286,7 @@ bool TInspector::Apply(int row, const std::string& text) {
     } catch (const std::exception& e) {
         SetMessage(e.what());
         edit_->SetText(ValueText(row));
+        edit_->SelectAll(); // ready to be typed over
         grid_->Invalidate();
         return false;
     }
@@ -308,21 +313,28 @@ void TInspector::RowPressed(int row, int x, bool dbl) {
         return;
     }
     StartEdit(row);
-    if (dbl) {
-        // A double-click steps a listed value to the next one (a boolean toggles).
-        std::vector<std::string> values;
+    if (dbl)
+        StepValue(row);
+}
+
+void TInspector::StepValue(int row) {
+    // A double-click steps a listed value to the next one (a boolean toggles).
+    std::vector<std::string> values;
+    std::string now;
+    {
         std::unique_ptr<TPropertyEditor> editor = EditorFor(row);
-        if (!editor->GetAttributes().Contains(paValueList) || r.Info->Kind == TPropKind::Set)
+        if (!editor->GetAttributes().Contains(paValueList) ||
+            rows_[static_cast<size_t>(row)].Info->Kind == TPropKind::Set)
             return;
         editor->GetValues([&values](const std::string& v) { values.push_back(v); });
-        if (values.empty())
-            return;
-        const std::string now = editor->GetValue();
-        auto it = std::find(values.begin(), values.end(), now);
-        const size_t next =
-            it == values.end() ? 0 : (static_cast<size_t>(it - values.begin()) + 1) % values.size();
-        Apply(row, values[next]);
+        now = editor->GetValue();
     }
+    if (values.empty())
+        return;
+    const auto it = std::find(values.begin(), values.end(), now);
+    const size_t next =
+        it == values.end() ? 0 : (static_cast<size_t>(it - values.begin()) + 1) % values.size();
+    Apply(row, values[next]);
 }
 
 void TInspector::StartEdit(int row) {
@@ -330,6 +342,7 @@ void TInspector::StartEdit(int row) {
     edit_->SetText(ValueText(row));
     edit_->SetReadOnly(EditorFor(row)->GetAttributes().Contains(paReadOnly));
     PositionEditor();
+    edit_->SelectAll();
     if (edit_->Visible() && edit_->CanFocus())
         edit_->SetFocus();
     grid_->Invalidate();

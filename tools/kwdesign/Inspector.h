@@ -89,6 +89,7 @@ class TInspector {
     void BuildRows();
     void AddRows(TPersistent* instance, const std::string& prefix, int depth);
     void StartEdit(int row);
+    void StepValue(int row);
     void EndEdit();
     void PositionEditor();
     void OpenDropDown();
