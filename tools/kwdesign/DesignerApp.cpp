@@ -188,9 +188,7 @@ void TDesignerApp::ShowPalettePage(int index) {
         b->SetGroupIndex(1);
         b->SetBounds(inner.Left + static_cast<int>(paletteButtons_.size()) * (kButtonSize + 2),
                      inner.Top, kButtonSize, kButtonSize);
-        TPicture picture;
-        picture.Bitmap().Assign(&glyph);
-        b->SetGlyph(&picture);
+        b->SetGlyph(&glyph);
         b->SetHint(cls ? cls->Name() : "Pointer");
         b->SetShowHint(true);
         b->OnClick() = [this, cls](TObject*) { PickClass(cls); };
