@@ -35,6 +35,12 @@ TEST_F(IdeForms, ReadsBomDesignTimePpiUnicodeNamesCodePageTextAndCtrlZ) {
     const std::string written = WriteComponentText(form);
     EXPECT_NE(written.find("Caption = 'Cadastro de usu'#225'rios'"), std::string::npos) << written;
     EXPECT_NE(written.find("object ButtonDin\xC3\xA2mico: TTestButton"), std::string::npos);
+    // The UTF-8 name makes it a UTF-8 file with its byte order mark; ASCII needs none.
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF"
+                                    "object Cadastro: TTestForm"));
+    button->SetName("ButtonDinamico");
+    EXPECT_TRUE(WriteComponentText(form).starts_with("object Cadastro: TTestForm"));
+    button->SetName("ButtonDin\xC3\xA2mico");
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
 }
