@@ -155,6 +155,10 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     : log_(log), watch_(new TFormWatch), events_(std::make_unique<TEventLog>()),
       oldNewStyle_(NewStyleControls()) {
     ResetWindowSystem();
+    // Handles are never reused: the run counts them from one made and dropped now.
+    const HWND origin = CreateWindowExA(0, "kwplayOrigin", "", 0, 0, 0, 0, 0, 0, nullptr);
+    DestroyWindow(origin);
+    SetHandleOrigin(origin);
     InstallCaptionTextPainter();
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
@@ -172,20 +176,31 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     readOptions_.BeforeLoaded = [this](TComponent* root) { events_->BindTree(*root); };
     for (const auto& [path, value] : options.Settings)
         SetSetting(path, value);
+    // Errors the application is handed (an INI file that cannot be written while a bar is
+    // freed) are printed and counted.
+    Application->OnException() = [this](TObject*, const Exception& e) {
+        log_ << "error: " << e.Message() << "\n";
+        ++reportedErrors_;
+    };
 }
 
 TPlayer::~TPlayer() {
     design_.reset();
-    if (TComponent* root = watch_->Root()) {
-        watch_->Watch(nullptr);
-        root->Free();
-    }
+    FreeForm();
     watch_->Free();
     events_.reset();
+    Application->OnException() = nullptr;
     ResetWindowSystem();
     SetNewStyleControls(oldNewStyle_);
     if (iniFolderSet_)
         SetIniFolder(oldIniFolder_);
+}
+
+void TPlayer::FreeForm() {
+    if (TComponent* root = watch_->Root()) {
+        watch_->Watch(nullptr);
+        root->Free();
+    }
 }
 
 void TPlayer::LoadFile(const std::string& path) {
@@ -433,6 +448,9 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
         case TScriptOp::ClearEvents:
             Drain();
             events_->Clear();
+            return;
+        case TScriptOp::LogEvents:
+            events_->Choose(ParseEventList(cmd.Value));
             return;
         }
         Drain();
@@ -737,6 +755,9 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
         log << "kwplay: " << e.what() << "\n";
         status = kExitError;
     }
+    player->FreeForm();
+    if (player->ReportedErrors() > 0)
+        status = kExitError;
     return status;
 }
 
