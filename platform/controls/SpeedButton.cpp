@@ -205,7 +205,13 @@ void TSpeedButton::Paint() {
     const int shift = pressed ? 1 : 0;
     int x = (Width() - total) / 2 + shift;
     if (hasGlyph) {
-        c.Draw(x, (Height() - gh) / 2 + shift, *glyph);
+        // As the platform's buttons draw their glyphs: an opaque glyph's transparent colour
+        // (the bottom-left pixel's unless fixed) leaves the face showing; alpha blends.
+        const TRect where = Bounds(x, (Height() - gh) / 2 + shift, gw, gh);
+        if (glyph->Alpha().empty())
+            glyph->DrawTransparent(c, where);
+        else
+            glyph->Draw(c, where);
         x += gw + spacing;
     }
     if (text.cx > 0) {
