@@ -164,6 +164,10 @@ class TkwDockBar : public TCustomPanel {
     virtual void IniWrite();
     virtual void IniRead();
 
+    // Whether the floating window belongs on the screen: at run time, the bar floats and
+    // is visible, and its parent form (when it has one) is showing and not minimised.
+    bool FloatingWindowWanted() const;
+
     TDockForm* DockForm() const { return FDockForm; }
     TDockAlign LastDock() const { return FLastDock; }
     TWinControl* DockParent() const { return FDockParent; }
@@ -236,12 +240,14 @@ class TkwDockBar : public TCustomPanel {
     void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
+    void ResizeToPreferredSize();
 
     int FGapSize = 0;
     std::unique_ptr<TkwDockBack> FBackground;
     uint16_t FSpacesSize = 10;
     TNotifyEvent FOnDocked;
     bool FDocking = false;
+    int FResizeDepth = 0; // nested ResizeComponent calls now running
     int FMaxChildHeight = 0;
     std::unique_ptr<TList<TControl>> FControlList;
     TDockAlign FDock = dkFloat;

@@ -374,7 +374,7 @@ void TkwDockBar::CMVisibleChanged(TMessage& message) {
     if (!Visible())
         CancelDrag();
     if (FDock == dkFloat)
-        FDockForm->SetVisible(Visible());
+        FDockForm->SetVisible(FloatingWindowWanted());
     inherited::CMVisibleChanged(message);
     if (!Designing()) {
         if (Visible())

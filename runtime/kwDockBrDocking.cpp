@@ -46,7 +46,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
         SetParent(FDockForm);
         inherited::SetAlign(alClient);
         FDockForm->EnableAlign();
-        FDockForm->SetVisible(true);
+        FDockForm->SetVisible(FloatingWindowWanted());
         return; // a floating placement raises no OnDocked and keeps FDocking set
     case dkTop:
     case dkBottom: {
@@ -83,6 +83,15 @@ void TkwDockBar::SetDock(TDockAlign value) {
     // 6-7.
     FDocking = false;
     TriggerDockedEvent();
+}
+
+bool TkwDockBar::FloatingWindowWanted() const {
+    if (FDock != dkFloat || !Visible() || Designing())
+        return false;
+    if (!FParentForm)
+        return true;
+    return FParentForm->HandleAllocated() && FParentForm->Showing() &&
+           !IsIconic(FParentForm->Handle());
 }
 
 void TkwDockBar::ReSetFloatSize() {

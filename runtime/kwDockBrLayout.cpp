@@ -14,6 +14,9 @@ bool IsSpace(const TControl* c) {
     return dynamic_cast<const TkwSpace*>(c) != nullptr;
 }
 
+// Nested resizes a bar makes before it takes the size it has.
+constexpr int kMaxResizePasses = 4;
+
 TAlignChildren ArrangementFor(TDockAlign dock) {
     switch (dock) {
     case dkFloat:
@@ -302,6 +305,18 @@ TPoint TkwDockBar::GetMinSize() const {
 void TkwDockBar::ResizeComponent() {
     if (Destroying() || !FOptions.Contains(opAutoSize) || !FControlList)
         return;
+    // Every resize brings another WM_SIZE and alignment, which resize again; a size that
+    // has not settled within a few nested passes stays where it is.
+    if (FResizeDepth >= kMaxResizePasses)
+        return;
+    ++FResizeDepth;
+    auto alive = AliveToken();
+    ResizeToPreferredSize();
+    if (*alive)
+        --FResizeDepth;
+}
+
+void TkwDockBar::ResizeToPreferredSize() {
     // When the measurement measures nothing, the preferred size is the present size plus
     // the edge-aligned children's room, which would grow on every call: leave it alone.
     if (!FOptions.Contains(opAutoAlign) || MaxChildHeight() == 0) {
@@ -314,7 +329,14 @@ void TkwDockBar::ResizeComponent() {
     switch (FDock) {
     case dkFloat: {
         const TRect p = CalcPreferredSize(b, acAcross);
-        const TPoint f = FDockForm->GetFrameSize();
+        // A bar in its window sizes it by the window's own frame, not the one the options
+        // predict: where the two differ (a window without opCaption keeps a thin border)
+        // the size would never settle.
+        const TRect client = FDockForm->GetClientRect();
+        const TPoint f =
+            Parent() == FDockForm && client.Width() > 0 && client.Height() > 0
+                ? TPoint{FDockForm->Width() - client.Width(), FDockForm->Height() - client.Height()}
+                : FDockForm->GetFrameSize();
         FDockForm->SetBounds(FDockForm->Left(), FDockForm->Top(), p.Width() + f.X,
                              p.Height() + f.Y);
         break;

@@ -243,8 +243,10 @@ void SetShownWithForm(TDockForm& f, bool show) {
 
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
+        // Shown only while the form really shows: a hidden form that is shown again
+        // while minimised keeps them hidden.
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            SetShownWithForm(f, show);
+            SetShownWithForm(f, show && bar.FloatingWindowWanted());
     });
 }
 
@@ -268,7 +270,7 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            SetShownWithForm(f, (active & 0xFF) != 0);
+            SetShownWithForm(f, (active & 0xFF) != 0 && bar.FloatingWindowWanted());
     });
     gActivating = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Properties of controls that stored forms do not hold but scripts check: Align, Parent,
-// BoundsRect, ScreenRect, Visible, Showing, HandleAllocated. Rectangles read
-// "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's name or nil.
+// BoundsRect, ScreenRect, Visible, Showing, HandleAllocated, Handle (the window's number,
+// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive.
+// Rectangles read "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's
+// name or nil.
 
 #include "platform/core/Geometry.h"
 

@@ -2,6 +2,7 @@
 // Stored forms in the text layout: a component (normally a form) with everything it
 // writes as its children, "object Name: TClass ... end", nested by parentage.
 
+#include <functional>
 #include <string>
 
 namespace kw {
@@ -14,6 +15,9 @@ struct ReadOptions {
     // An existing root to read into instead of creating one; its class must be the
     // form's class. On an error it is kept (properties already read stay set).
     TComponent* Root = nullptr;
+    // Called with the root once everything is read, before the first Loaded: to attach
+    // handlers that hear what loading raises.
+    std::function<void(TComponent* root)> BeforeLoaded = nullptr;
 };
 
 // The text of `root` and its children: each component's published properties in

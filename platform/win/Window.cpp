@@ -117,8 +117,32 @@ bool ChangesAnything(const WINDOWPOS& wp) {
            (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
 }
 
+// After a top-level window changed size with its frame as it was: the frame and the part
+// of the client area that came into view are painted; what stayed keeps its pixels.
+void InvalidateExposed(WindowRecord& w, const TRect& oldClient) {
+    const TRect client = detail::ClientRectInWindow(w);
+    InvalidateFrame(w.handle);
+    if (client.Left != oldClient.Left || client.Top != oldClient.Top) {
+        InvalidateRect(w.handle, nullptr, true);
+        return;
+    }
+    const int oldWidth = oldClient.Width();
+    const int oldHeight = oldClient.Height();
+    const int width = client.Width();
+    const int height = client.Height();
+    if (width > oldWidth) {
+        const TRect strip = Rect(oldWidth, 0, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+    if (height > oldHeight) {
+        const TRect strip = Rect(0, oldHeight, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+}
+
 void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     const TRect oldRect = w.rect;
+    const TRect oldClient = detail::ClientRectInWindow(w);
     const bool wasVisible = detail::ReallyVisible(w);
     if (!(wp.flags & SWP_NOZORDER))
         PlaceInZOrder(w, wp.hwndInsertAfter);
@@ -136,8 +160,10 @@ void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     if (detail::IsTopLevel(w)) {
         if (sized)
             w.surface.Resize(w.rect.Width(), w.rect.Height(), GetSysColor(COLOR_WINDOW));
-        if (sized || (wp.flags & SWP_SHOWWINDOW))
+        if (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))
             detail::InvalidateAll(w.handle, true);
+        else if (sized)
+            InvalidateExposed(w, oldClient);
         return;
     }
     const bool moved = !(wp.flags & SWP_NOMOVE) || sized || !(wp.flags & SWP_NOZORDER);

@@ -121,10 +121,11 @@ TEST_F(PlayerTest, AFailedExpectationIsReportedAndTheScriptRunsOn) {
                   "dump " +
                   dump.string() + "\n"),
               kExitExpectFailed);
-    EXPECT_NE(log_.str().find("line 1: expect ToolBar1.Dock = dkLeft failed: actual dkTop"),
+    EXPECT_NE(log_.str().find("kwplay: " + (dir_ / "script.kws").string() +
+                              ":1: expect ToolBar1.Dock = dkLeft failed: actual dkTop"),
               std::string::npos)
         << log_.str();
-    EXPECT_EQ(log_.str().find("line 2"), std::string::npos) << "line 2 holds";
+    EXPECT_EQ(log_.str().find(":2:"), std::string::npos) << "line 2 holds";
     EXPECT_TRUE(fs::exists(dump));
 }
 
@@ -305,7 +306,7 @@ TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
     TPlayOptions options;
     options.IniDir = Write("not-a-folder", "x").string();
     EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
-    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("kwplay: Cannot write INI file"), std::string::npos) << log_.str();
     EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
 }
 

@@ -1,0 +1,5 @@
+// kwdesign: the visual form designer.
+
+int main() {
+    return 0;
+}
