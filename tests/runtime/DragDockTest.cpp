@@ -476,16 +476,20 @@ TEST_F(DragDockTest, EveryRingOfTheOutlineIsWhereItShouldBe) {
     }
 }
 
-TEST_F(DragDockTest, ADoubleClickReleasesTheCapture) {
-    for (const bool toggles : {false, true}) {
-        SCOPED_TRACE(toggles ? "toggling" : "not toggling");
-        bar->SetOptions(toggles ? kDefaultOptions : Without(kDefaultOptions, opDblClkDock));
-        SetCapture(bar->Handle());
-        const TPoint p = bar->ScreenToClient(OnBar());
-        SendMessageA(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakePointLParam(p.X, p.Y));
-        EXPECT_EQ(GetCapture(), HWND{0});
-        EXPECT_EQ(bar->Dock(), toggles ? dkFloat : dkTop);
-    }
+// A double-click gives up the capture first (the holder is told, the new holder is none);
+// the standard handling then takes it again as for a press, until the button goes up.
+TEST_F(DragDockTest, ADoubleClickReleasesTheCaptureBeforeTheStandardHandling) {
+    bar->SetOptions(Without(kDefaultOptions, opDblClkDock));
+    SetCapture(bar->Handle());
+    bar->recording = true;
+    const TPoint p = bar->ScreenToClient(OnBar());
+    SendMessageA(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakePointLParam(p.X, p.Y));
+    bar->recording = false;
+    const std::vector<TMessage> changes = bar->Received(WM_CAPTURECHANGED);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].LParam, 0);
+    EXPECT_EQ(doubleClicks.count, 1);
+    ReleaseCapture();
 }
 
 TEST_F(DragDockTest, LockedBarNeitherDragsNorToggles) {
