@@ -98,8 +98,9 @@ struct TExample {
 
 TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
     const TExample examples[] = {
-        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
-        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+        {"docked.kws", "dkTop"},           {"drag-left.kws", "dkLeft"},
+        {"float.kws", "dkFloat"},          {"dblclick.kws", "dkFloat"},
+        {"hide-with-form.kws", "dkFloat"}, {"cancel-drag.kws", "dkTop"},
     };
     for (const TExample& e : examples) {
         TPlayOptions options;
