@@ -234,10 +234,11 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
-        if (component == FDockParent)
-            FDockParent = nullptr;
         if (component == FParentForm)
             FParentForm = nullptr;
+        // A floating bar whose dock parent goes docks on its form from then on.
+        if (component == FDockParent)
+            FDockParent = FParentForm && !FParentForm->Destroying() ? FParentForm : nullptr;
     }
     inherited::Notification(component, operation);
 }

@@ -106,13 +106,13 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    if (tracking_) {
-        const bool inside = PtInRect(GetClientRect(), {x, y});
-        if (inside != pressed_) {
-            pressed_ = inside;
-            Invalidate();
-        }
+    const bool inside = PtInRect(GetClientRect(), {x, y});
+    if (tracking_ && inside != pressed_) {
+        pressed_ = inside;
+        Invalidate();
     }
+    // Held, the button gets the moves outside it too: raised only while the pointer is over.
+    SetHot(inside);
     inherited::MouseMove(shift, x, y);
 }
 
@@ -124,6 +124,7 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     tracking_ = false;
     const bool clicked = pressed_;
     pressed_ = false;
+    SetHot(PtInRect(GetClientRect(), {x, y}));
     if (clicked && groupIndex_ != 0) {
         if (down_) {
             if (allowAllUp_)
@@ -155,20 +156,20 @@ void TSpeedButton::Dispatch(TMessage& message) {
     }
 }
 
-void TSpeedButton::CMMouseEnter(TMessage&) {
-    if (hot_)
+void TSpeedButton::SetHot(bool value) {
+    if (value == hot_)
         return;
-    hot_ = true;
+    hot_ = value;
     if (flat_ && Enabled())
         Invalidate();
 }
 
+void TSpeedButton::CMMouseEnter(TMessage&) {
+    SetHot(true);
+}
+
 void TSpeedButton::CMMouseLeave(TMessage&) {
-    if (!hot_)
-        return;
-    hot_ = false;
-    if (flat_ && Enabled())
-        Invalidate();
+    SetHot(false);
 }
 
 void TSpeedButton::Paint() {

@@ -271,7 +271,7 @@ class IniLoadingTest : public IniPersistenceTest {
         UnregisterHandler("BarDocked");
         IniPersistenceTest::TearDown();
     }
-    TkwDockBar* Load() {
+    TkwDockBar* Load(bool designing = false) {
         const std::string text = "object Form1: TForm\n"
                                  "  Left = 10\n"
                                  "  Top = 10\n"
@@ -287,7 +287,9 @@ class IniLoadingTest : public IniPersistenceTest {
                                  "    end\n"
                                  "  end\n"
                                  "end\n";
-        root.reset(ReadComponentText(text, nullptr));
+        ReadOptions options;
+        options.Designing = designing;
+        root.reset(ReadComponentText(text, nullptr, options));
         return dynamic_cast<TkwDockBar*>(root->FindComponent("ToolBar1"));
     }
 
@@ -325,6 +327,18 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     bar->SetDock(dkRight);
     root.reset();
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+TEST_F(IniLoadingTest, AtDesignTimeTheBarReadsAndWritesItsPlacementToo) {
+    Ini().WriteInteger("ToolBar1", "Dock", 3);
+    TkwDockBar* bar = Load(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Designing());
+    EXPECT_EQ(bar->Dock(), dkLeft) << "read when loading";
+    EXPECT_EQ(bar->Align(), alLeft);
+    bar->SetDock(dkBottom);
+    root.reset();
+    EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 2) << "written when freed";
 }
 
 // An INI file that cannot be written when a bar is freed: the bar, its floating window and

@@ -95,8 +95,9 @@ struct TExample {
 
 TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
     const TExample examples[] = {
-        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
-        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+        {"docked.kws", "dkTop"},           {"drag-left.kws", "dkLeft"},
+        {"float.kws", "dkFloat"},          {"dblclick.kws", "dkFloat"},
+        {"hide-with-form.kws", "dkFloat"}, {"cancel-drag.kws", "dkTop"},
     };
     for (const TExample& e : examples) {
         TPlayOptions options;
@@ -303,7 +304,7 @@ TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
     TPlayOptions options;
     options.IniDir = Write("not-a-folder", "x").string();
     EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
-    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("kwplay: Cannot write INI file"), std::string::npos) << log_.str();
     EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
 }
 
