@@ -68,10 +68,10 @@ int ClientWidthFor(int tools) {
 }
 
 // A 16 x 16 glyph with a transparent border of one pixel and a few colours inside.
-const TPicture& Glyph() {
-    static const TPicture* picture = [] {
-        auto* p = new TPicture;
-        TBitmap& b = p->Bitmap();
+const TBitmap& Glyph() {
+    static const TBitmap* glyph = [] {
+        auto* p = new TBitmap;
+        TBitmap& b = *p;
         b.SetSize(16, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
@@ -81,7 +81,7 @@ const TPicture& Glyph() {
         b.SetTransparent(true);
         return p;
     }();
-    return *picture;
+    return *glyph;
 }
 
 // A form with a top-docked bar of `tools` speed buttons, shown, with the queue drained.

@@ -25,8 +25,10 @@ foreach(entry IN LISTS KW_PACKAGE_LAYERS)
   get_target_property(type ${target} TYPE)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    # A shared library finds the layers below it next to itself, in any prefix.
     set_target_properties(${target} PROPERTIES OUTPUT_NAME kwdock-${name}
-                          VERSION ${PROJECT_VERSION} SOVERSION ${KW_SOVERSION})
+                          VERSION ${PROJECT_VERSION} SOVERSION ${KW_SOVERSION}
+                          INSTALL_RPATH "$ORIGIN")
   endif()
   target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND KW_EXPORTED_TARGETS ${target})
@@ -50,7 +52,11 @@ add_library(kwdock::kwdock ALIAS kw_application)
 list(APPEND KW_EXPORTED_TARGETS kw_application)
 
 set(KW_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kwdock)
-set(KW_WITH_X11 ${X11_FOUND})
+if(X11_FOUND AND X11_Xext_FOUND AND X11_Xshape_INCLUDE_PATH)
+  set(KW_WITH_X11 ON)
+else()
+  set(KW_WITH_X11 OFF)
+endif()
 if(BUILD_SHARED_LIBS)
   set(KW_STATIC OFF)
 else()
@@ -97,10 +103,10 @@ install(FILES ${PROJECT_BINARY_DIR}/kwdockConfig.cmake ${PROJECT_BINARY_DIR}/kwd
 # pkg-config: the libraries of kwdock::kwdock, dependents first, for static linking.
 set(KW_PC_LIBS "-lkwdock-runtime -lkwdock-present -lkwdock-stream -lkwdock-controls")
 string(APPEND KW_PC_LIBS " -lkwdock-gfx -lkwdock-win -lkwdock-core")
-set(KW_PC_DEPS "libpng freetype2")
+set(KW_PC_DEPS "libpng libjpeg freetype2")
 set(KW_PC_CFLAGS "")
 if(KW_WITH_X11)
-  string(APPEND KW_PC_DEPS " x11")
+  string(APPEND KW_PC_DEPS " x11 xext")
   set(KW_PC_CFLAGS " -DKW_HAVE_X11")
 endif()
 # A static library's dependencies must be linked by the consumer too.

@@ -17,6 +17,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.Mode = RunMode::Headless;
         else if (a == "--live")
             o.Mode = RunMode::Live;
+        else if (a == "--desktop")
+            o.Mode = RunMode::Desktop;
         else if (a == "--out")
             o.OutDir = value();
         else if (a == "--form")
@@ -32,8 +34,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: kwdemo [--headless | --live] [--out DIR] [--form FILE] [--ini-dir DIR] "
-           "[--fresh]\n"
+    return "usage: kwdemo [--headless | --live | --desktop] [--out DIR] [--form FILE]\n"
+           "              [--ini-dir DIR] [--fresh]\n"
            "\n"
            "Shows a form with dock bars in every look and background: a bar at the top\n"
            "with separators, a gradient bar on the left, a tiled bar at the bottom and a\n"
@@ -42,11 +44,13 @@ std::string UsageText() {
            "The bars keep their places between runs, in kwdemo.ini in the user's\n"
            "configuration folder ($KW_INI_DIR, else $XDG_CONFIG_HOME, else ~/.config).\n"
            "\n"
-           "  (no option)   live in an X11 window when $DISPLAY is set, else headless\n"
+           "  (no option)   live on the X11 desktop when $DISPLAY is set, else headless\n"
            "  --headless    play a short built-in tour and write a screenshot after each\n"
            "                step, printing the file names; the tour starts from the form's\n"
            "                places and ends by starting the form again with the saved ones\n"
-           "  --live        live in an X11 window; fails without a display\n"
+           "  --live        live on the X11 desktop: the form and each floating bar are\n"
+           "                windows of their own; fails without a display\n"
+           "  --desktop     live, the whole screen in one X11 window; fails without a display\n"
            "  --out DIR     where the headless screenshots go (default: out/demo)\n"
            "  --form FILE   read this stored form instead of the built-in one (any form\n"
            "                with dock bars; the tour plays what the form allows)\n"

@@ -14,7 +14,8 @@ class EArgumentError : public Exception {
     using Exception::Exception;
 };
 
-enum class RunMode { Auto, Headless, Live };
+// Live: each window of the demo an X11 window of its own; Desktop: the whole screen in one.
+enum class RunMode { Auto, Headless, Live, Desktop };
 
 struct Options {
     RunMode Mode = RunMode::Auto;

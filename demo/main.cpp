@@ -10,9 +10,10 @@
 #include "platform/present/Presenter.h"
 #include "platform/win/Desktop.h"
 #ifdef KW_HAVE_X11
-#include "platform/present/X11Presenter.h"
+#include "platform/present/X11DesktopPresenter.h"
 #endif
 
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -36,6 +37,8 @@ PresenterKind KindFor(RunMode mode) {
         return PresenterKind::Headless;
     case RunMode::Live:
         return PresenterKind::X11;
+    case RunMode::Desktop:
+        return PresenterKind::X11Desktop;
     case RunMode::Auto:
         break;
     }
@@ -59,10 +62,10 @@ int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& out
 
 int RunLive(DemoForm& demo, Presenter& presenter) {
 #ifdef KW_HAVE_X11
-    if (auto* x11 = dynamic_cast<X11Presenter*>(&presenter))
+    if (auto* x11 = dynamic_cast<X11DesktopPresenter*>(&presenter))
         x11->SetTitle("kwdock demo");
 #endif
-    std::cout << "kwdemo: running live; close the window (or the demo form) to quit\n";
+    std::cout << "kwdemo: running live; close the demo form to quit\n";
     TForm& form = demo.Form();
     presenter.Run([&form] {
         const bool done = Application->Terminated() || !form.Visible();
@@ -71,10 +74,28 @@ int RunLive(DemoForm& demo, Presenter& presenter) {
     return 0;
 }
 
+// Without a mode asked for: live when the display named by DISPLAY opens, else the tour,
+// saying why when DISPLAY names a display that cannot be used.
+std::unique_ptr<Presenter> ChoosePresenter(RunMode mode) {
+    const char* display = std::getenv("DISPLAY");
+    if (mode != RunMode::Auto || !display || !*display || !X11PresenterBuilt())
+        return MakePresenter(KindFor(mode));
+    try {
+        return MakePresenter(PresenterKind::X11);
+    } catch (const EPresenterError& e) {
+        std::cerr << "kwdemo: " << e.what() << "; playing the headless tour instead\n";
+        return MakePresenter(PresenterKind::Headless);
+    }
+}
+
 int Run(const Options& options) {
     ResetWindowSystem();
+    // Errors handed to the application (a bar that cannot save its place) are printed.
+    Application->OnException() = [](TObject*, const Exception& e) {
+        std::cerr << "kwdemo: " << e.Message() << '\n';
+    };
     InstallCaptionTextPainter();
-    std::unique_ptr<Presenter> presenter = MakePresenter(KindFor(options.Mode));
+    std::unique_ptr<Presenter> presenter = ChoosePresenter(options.Mode);
 
     const std::string text =
         options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);

@@ -152,6 +152,10 @@ class TkwDockBar : public TCustomPanel {
 
     // Sizes the floating window to the children's preferred size (with opAutoSize).
     void ReSetFloatSize();
+    // Ends a drag of this bar under way, as Escape does: the outline erased, the capture
+    // released, nothing docked or moved.
+    void CancelDrag();
+    void SetParent(TWinControl* parent) override;
     // The right and bottom edges of the farthest visible free children, at least 10 x 10.
     TPoint GetMinSize() const;
     // Shifts every free child by (dx, dy).
@@ -159,6 +163,10 @@ class TkwDockBar : public TCustomPanel {
     // The placement and floating rectangle in the application's INI file.
     virtual void IniWrite();
     virtual void IniRead();
+
+    // Whether the floating window belongs on the screen: at run time, the bar floats and
+    // is visible, and its parent form (when it has one) is showing and not minimised.
+    bool FloatingWindowWanted() const;
 
     TDockForm* DockForm() const { return FDockForm; }
     TDockAlign LastDock() const { return FLastDock; }
@@ -197,6 +205,11 @@ class TkwDockBar : public TCustomPanel {
     void wmMouseMove(TMessage& message);
     void wmLButtonUp(TMessage& message);
     void wmLButtonDblClk(TMessage& message);
+    void WMCaptureChanged(TMessage& message);
+    void WMCancelMode(TMessage& message);
+    void WMDestroy(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void KeyDown(UINT& key, TShiftState shift) override;
     void CMParentColorChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
@@ -224,6 +237,7 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
     void ResizeToPreferredSize();
@@ -287,6 +301,9 @@ class TkwBaseSubClass : public TComponent {
     void SetActive(bool value);
     HWND Handle() const { return FHandle; }
     void SetHandle(HWND value);
+    // While hooked: the procedure put on the window, and the one it replaced.
+    WNDPROC ObjectInstance() const { return FObjectInstance; }
+    WNDPROC OldWndProc() const { return FOldWndProc; }
     TEvent<TObject*, intptr_t, intptr_t>& OnNotify() { return FOnNotify; }
 
     virtual void WndProc(TMessage& message);
@@ -324,6 +341,9 @@ class TkwDockFormSub : public TkwBaseSubClass {
     using TkwBaseSubClass::TkwBaseSubClass;
     void WndProc(TMessage& message) override;
     void Rehook() override;
+
+  private:
+    void CancelOwnersDrag();
 };
 
 // Whether `handle` is the floating window of one of `form`'s bars.

@@ -233,10 +233,20 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
     return bar.ParentForm() && form && bar.ParentForm()->Handle() == form->Handle();
 }
 
+// Shows or hides a floating window on behalf of its form: shown, it does not take the
+// activation from the form the user is in.
+void SetShownWithForm(TDockForm& f, bool show) {
+    if (show && !f.Visible())
+        ShowWindow(f.Handle(), SW_SHOWNA);
+    f.SetVisible(show);
+}
+
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
+        // Shown only while the form really shows: a hidden form that is shown again
+        // while minimised keeps them hidden.
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            f.SetVisible(show);
+            SetShownWithForm(f, show && bar.FloatingWindowWanted());
     });
 }
 
@@ -260,9 +270,15 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            f.SetVisible((active & 0xFF) != 0);
+            SetShownWithForm(f, (active & 0xFF) != 0 && bar.FloatingWindowWanted());
     });
     gActivating = false;
+}
+
+// The form hidden or minimised takes its bars off the screen: a drag of the hook's bar ends.
+void TkwDockFormSub::CancelOwnersDrag() {
+    if (auto* bar = dynamic_cast<TkwDockBar*>(Owner()))
+        bar->CancelDrag();
 }
 
 // The hook missed the new window being shown while it waited for it: the floating windows
@@ -290,8 +306,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
         inherited::WndProc(message);
         if (const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam)) {
-            if (pos->flags & SWP_HIDEWINDOW)
+            if (pos->flags & SWP_HIDEWINDOW) {
+                CancelOwnersDrag();
                 ShowDockForms(form, false);
+            }
             if (pos->flags & SWP_SHOWWINDOW)
                 ShowDockForms(form, true);
         }
@@ -300,9 +318,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_SYSCOMMAND: {
         inherited::WndProc(message);
         const WPARAM command = message.WParam & 0xFFF0;
-        if (command == SC_MINIMIZE)
+        if (command == SC_MINIMIZE) {
+            CancelOwnersDrag();
             ShowDockForms(form, false);
-        else if (command == SC_RESTORE || command == SC_MAXIMIZE)
+        } else if (command == SC_RESTORE || command == SC_MAXIMIZE)
             ShowDockForms(form, true);
         break;
     }

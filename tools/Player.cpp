@@ -176,20 +176,31 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     readOptions_.BeforeLoaded = [this](TComponent* root) { events_->BindTree(*root); };
     for (const auto& [path, value] : options.Settings)
         SetSetting(path, value);
+    // Errors the application is handed (an INI file that cannot be written while a bar is
+    // freed) are printed and counted.
+    Application->OnException() = [this](TObject*, const Exception& e) {
+        log_ << "error: " << e.Message() << "\n";
+        ++reportedErrors_;
+    };
 }
 
 TPlayer::~TPlayer() {
     design_.reset();
-    if (TComponent* root = watch_->Root()) {
-        watch_->Watch(nullptr);
-        root->Free();
-    }
+    FreeForm();
     watch_->Free();
     events_.reset();
+    Application->OnException() = nullptr;
     ResetWindowSystem();
     SetNewStyleControls(oldNewStyle_);
     if (iniFolderSet_)
         SetIniFolder(oldIniFolder_);
+}
+
+void TPlayer::FreeForm() {
+    if (TComponent* root = watch_->Root()) {
+        watch_->Watch(nullptr);
+        root->Free();
+    }
 }
 
 void TPlayer::LoadFile(const std::string& path) {
@@ -747,6 +758,9 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
         log << "kwplay: " << e.what() << "\n";
         status = kExitError;
     }
+    player->FreeForm();
+    if (player->ReportedErrors() > 0)
+        status = kExitError;
     return status;
 }
 

@@ -29,7 +29,8 @@ void WriteComponentTextFile(TComponent* root, const std::string& path);
 // Creates the form's root with `owner` (may be null) and its components with the root
 // as their owner, sets their properties in file order while they are loading, binds
 // their events by name, resolves component references, sets parents from the nesting
-// and calls Loaded on each in creation order. On any error everything it created is
+// and calls Loaded on each in creation order. Strings whose bytes are not UTF-8 are
+// converted from StoredFormCodePage() (CodePage.h). On any error everything it created is
 // freed and EReadError says what was wrong and on which line.
 TComponent* ReadComponentText(const std::string& text, TComponent* owner,
                               const ReadOptions& options = {});

@@ -94,6 +94,10 @@ void ClearScreenOverlay() {
     S().overlay.Fill(0);
 }
 
+const Surface& ScreenOverlay() {
+    return S().overlay;
+}
+
 const Surface* WindowSurface(HWND h) {
     const WindowRecord* w = Find(h);
     return w && detail::IsTopLevel(*w) ? &w->surface : nullptr;

@@ -308,6 +308,16 @@ TEST_F(PlayerTest, CommandLineOptionsSetTheScreenTheIniFolderAndTheFiles) {
     EXPECT_TRUE(wroteIni);
 }
 
+// The INI folder is a file: the bar cannot save its place when the form is freed. The run
+// ends normally, prints the error and says so in its status.
+TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
+    TPlayOptions options;
+    options.IniDir = Write("not-a-folder", "x").string();
+    EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
+    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
+}
+
 TEST_F(PlayerTest, DesignModeReadsTheFormAsTheDesignerWould) {
     TPlayOptions options;
     options.Design = true;
