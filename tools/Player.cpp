@@ -639,7 +639,10 @@ void TPlayer::Recreate(const TScriptCommand& cmd) {
 }
 
 void TPlayer::Destroy(const TScriptCommand& cmd) {
-    Need(cmd.Name).Free();
+    TComponent& c = Need(cmd.Name);
+    if (dynamic_cast<TDockForm*>(&c))
+        throw EConvertError(cmd.Name + " goes with its bar: destroy the bar instead");
+    c.Free();
 }
 
 TJson TPlayer::Dump() const {

@@ -136,6 +136,13 @@ TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
         {"expect ToolBar1.BoundsRect = 0 0 1 1", "not a rectangle"},
         {"recreate NewButton", "has no window"},
         {"verb ToolBar1 0", "not loaded in design mode"},
+        {"destroy ToolBar1.DockForm", "goes with its bar: destroy the bar instead"},
+        {"drag-edge ToolBar1.DockForm left 1 1", "ToolBar1.DockForm has no window on the screen"},
+        {"expect ToolBar1.HitTest(1) = HTCLIENT", "HitTest wants two whole numbers"},
+        {"expect ToolBar1.HitTest(1, 1) = HTSOMEWHERE", "is no hit-test code"},
+        {"key Hyper", "no key named 'Hyper'"},
+        {"expect Designer.Selection = nil", "not loaded in design mode"},
+        {"expect Metrics.SM_NOTHING = 1", "no system metric SM_NOTHING"},
         {"jump", "unknown command"},
     };
     for (const auto& [line, message] : cases) {
@@ -424,6 +431,19 @@ TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
             EXPECT_THROW(player.Play(ParseScript(bad)), EScriptError) << bad;
     }
     EXPECT_TRUE(NewStyleControls());
+}
+
+TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
+    auto player = Play("set ToolBar1.Options = [opAllowFloat, opCaption]\ndrag 450 128 360 280\n");
+    ASSERT_EQ(player->ValueOf("ToolBar1.Dock"), "dkFloat");
+    try {
+        player->Play(ParseScript("click-close ToolBar1.DockForm\n"));
+        ADD_FAILURE() << "a floating window without a close box";
+    } catch (const EScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ToolBar1.DockForm's window has no HTCLOSE part that a press reaches");
+    }
+    EXPECT_EQ(player->ValueOf("ToolBar1.Visible"), "True");
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {
