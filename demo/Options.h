@@ -14,12 +14,15 @@ class EArgumentError : public Exception {
     using Exception::Exception;
 };
 
-enum class RunMode { Auto, Headless, Live };
+// Live: each window of the demo an X11 window of its own; Desktop: the whole screen in one.
+enum class RunMode { Auto, Headless, Live, Desktop };
 
 struct Options {
     RunMode Mode = RunMode::Auto;
     std::string OutDir = "out/demo";
     std::string FormFile; // empty: the stored form built into the program
+    std::string IniDir;   // where the bars' places are kept; empty: the default folder
+    bool Fresh = false;   // start from the form's places, not the saved ones
     bool Help = false;
 };
 

@@ -33,6 +33,17 @@ bool LoadInto(TPicture& picture, const fs::path& dir, const std::string& file) {
     return true;
 }
 
+// The same for a bitmap (a speed button's glyph).
+bool LoadInto(TBitmap& bitmap, const fs::path& dir, const std::string& file) {
+    const fs::path path = dir / file;
+    if (!fs::exists(path))
+        return false;
+    bitmap.LoadFromFile(path.string());
+    if (bitmap.Empty())
+        throw EFileError("kwdemo_bake: " + path.string() + " did not load");
+    return true;
+}
+
 int Bake(const std::string& source, const std::string& output, const fs::path& images) {
     ResetWindowSystem();
     demo::RegisterDemoClasses();

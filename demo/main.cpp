@@ -3,15 +3,17 @@
 
 #include "demo/DemoForm.h"
 #include "demo/Options.h"
+#include "demo/SavedPlaces.h"
 #include "demo/Tour.h"
 #include "platform/gfx/CaptionText.h"
 #include "platform/present/HeadlessPresenter.h"
 #include "platform/present/Presenter.h"
 #include "platform/win/Desktop.h"
 #ifdef KW_HAVE_X11
-#include "platform/present/X11Presenter.h"
+#include "platform/present/X11DesktopPresenter.h"
 #endif
 
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -23,7 +25,7 @@ namespace {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw EFileError("kwdemo: cannot open " + path);
+        throw EFileError("cannot open " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -35,16 +37,21 @@ PresenterKind KindFor(RunMode mode) {
         return PresenterKind::Headless;
     case RunMode::Live:
         return PresenterKind::X11;
+    case RunMode::Desktop:
+        return PresenterKind::X11Desktop;
     case RunMode::Auto:
         break;
     }
     return PresenterKind::Auto;
 }
 
-int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& outDir) {
-    Tour tour(demo, presenter, outDir);
+int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& outDir,
+            const Tour::Restart& restart) {
+    Tour tour(demo, presenter, outDir, restart);
     tour.Queue();
     presenter.Run();
+    for (const std::string& skipped : tour.Skipped())
+        std::cout << "kwdemo: the tour skips " << skipped << '\n';
     std::cout << "kwdemo: headless tour done, " << tour.Files().size() << " screenshots:\n";
     for (const std::string& file : tour.Files())
         std::cout << file << '\n';
@@ -55,10 +62,10 @@ int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& out
 
 int RunLive(DemoForm& demo, Presenter& presenter) {
 #ifdef KW_HAVE_X11
-    if (auto* x11 = dynamic_cast<X11Presenter*>(&presenter))
+    if (auto* x11 = dynamic_cast<X11DesktopPresenter*>(&presenter))
         x11->SetTitle("kwdock demo");
 #endif
-    std::cout << "kwdemo: running live; close the window (or the demo form) to quit\n";
+    std::cout << "kwdemo: running live; close the demo form to quit\n";
     TForm& form = demo.Form();
     presenter.Run([&form] {
         const bool done = Application->Terminated() || !form.Visible();
@@ -67,24 +74,59 @@ int RunLive(DemoForm& demo, Presenter& presenter) {
     return 0;
 }
 
+// Without a mode asked for: live when the display named by DISPLAY opens, else the tour,
+// saying why when DISPLAY names a display that cannot be used.
+std::unique_ptr<Presenter> ChoosePresenter(RunMode mode) {
+    const char* display = std::getenv("DISPLAY");
+    if (mode != RunMode::Auto || !display || !*display || !X11PresenterBuilt())
+        return MakePresenter(KindFor(mode));
+    try {
+        return MakePresenter(PresenterKind::X11);
+    } catch (const EPresenterError& e) {
+        std::cerr << "kwdemo: " << e.what() << "; playing the headless tour instead\n";
+        return MakePresenter(PresenterKind::Headless);
+    }
+}
+
 int Run(const Options& options) {
     ResetWindowSystem();
+    // Errors handed to the application (a bar that cannot save its place) are printed.
+    Application->OnException() = [](TObject*, const Exception& e) {
+        std::cerr << "kwdemo: " << e.Message() << '\n';
+    };
     InstallCaptionTextPainter();
-    std::unique_ptr<Presenter> presenter = MakePresenter(KindFor(options.Mode));
+    std::unique_ptr<Presenter> presenter = ChoosePresenter(options.Mode);
 
     const std::string text =
         options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);
-    DemoForm demo(text);
-    Application->SetMainForm(&demo.Form());
-    demo.Form().Show();
-    ProcessPendingMessages();
+    const SavedPlaces places(options.IniDir);
+    auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get());
+    // The tour starts from the form's own places, whatever was saved, and ends by
+    // reading the form again with the places it saved.
+    std::unique_ptr<DemoForm> demo = places.Open(text, options.Fresh || headless);
+    auto start = [&demo] {
+        Application->SetMainForm(&demo->Form());
+        demo->Form().Show();
+        ProcessPendingMessages();
+    };
+    start();
 
     int status = 0;
-    if (auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get()))
-        status = RunTour(demo, *headless, options.OutDir);
-    else
-        status = RunLive(demo, *presenter);
+    if (headless) {
+        const Tour::Restart restart = [&]() -> DemoForm& {
+            Application->SetMainForm(nullptr);
+            demo.reset();
+            demo = places.Open(text, false);
+            start();
+            return *demo;
+        };
+        status = RunTour(*demo, *headless, options.OutDir, restart);
+    } else {
+        status = RunLive(*demo, *presenter);
+    }
     Application->SetMainForm(nullptr);
+    demo.reset();
+    std::cout << "kwdemo: the bars' places are kept in " << places.File() << '\n';
     return status;
 }
 
@@ -101,7 +143,7 @@ int main(int argc, char** argv) {
         }
         return Run(options);
     } catch (const EArgumentError& e) {
-        std::cerr << e.what() << '\n';
+        std::cerr << "kwdemo: " << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "kwdemo: " << e.what() << '\n';

@@ -481,6 +481,7 @@ class TWinControl : public TControl {
     std::vector<TControl*> controls_; // children in child order
     std::vector<TWinControl*> tabList_;
     int alignLevel_ = 0;
+    int alignDepth_ = 0; // nested alignment passes of this control now running
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool tabStop_ = false;

@@ -27,13 +27,13 @@ const TClassInfo& TSpeedButton::StaticClass() {
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner)
-    : TGraphicControl(owner), glyph_(std::make_unique<TPicture>()) {
+    : TGraphicControl(owner), glyph_(std::make_unique<TBitmap>()) {
     controlStyle_ = {csCaptureMouse, csDoubleClicks};
     SetBounds(Left(), Top(), 23, 22);
     glyph_->OnChange = [this](TObject* sender) { GlyphChanged(sender); };
 }
 
-void TSpeedButton::SetGlyph(const TPicture* value) {
+void TSpeedButton::SetGlyph(const TBitmap* value) {
     glyph_->Assign(value);
 }
 
@@ -192,8 +192,8 @@ void TSpeedButton::Paint() {
     }
 
     // Glyph, then caption, centred together; pressed content moves one pixel down-right.
-    const TGraphic* glyph = glyph_->Graphic();
-    const bool hasGlyph = glyph && !glyph->Empty();
+    const TBitmap* glyph = glyph_.get();
+    const bool hasGlyph = !glyph->Empty();
     const int gw = hasGlyph ? glyph->Width() : 0;
     const int gh = hasGlyph ? glyph->Height() : 0;
     c.SetFont(*Font());

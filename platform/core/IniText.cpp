@@ -56,9 +56,16 @@ std::string Decode(std::string_view v) {
 }
 
 std::string Encode(std::string_view v) {
-    if (NeedsQuotes(v))
-        return "\"" + std::string(v) + "\"";
-    return std::string(v);
+    if (!NeedsQuotes(v))
+        return std::string(v);
+    // Appended piece by piece: a string prepended to by operator+ makes GCC 12 at -O2 warn
+    // of an overlapping memcpy inside the string's insert (-Wrestrict, a false positive).
+    std::string quoted;
+    quoted.reserve(v.size() + 2);
+    quoted += '"';
+    quoted += v;
+    quoted += '"';
+    return quoted;
 }
 
 bool IsBlankLine(std::string_view raw) {
@@ -183,7 +190,10 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
     }
     if (!lines_.empty() && !IsBlankLine(lines_.back().Raw))
         lines_.push_back(MakeLine(""));
-    lines_.push_back(MakeLine("[" + std::string(section) + "]"));
+    std::string header = "[";
+    header += section;
+    header += ']';
+    lines_.push_back(MakeLine(std::move(header)));
     lines_.push_back(MakeKeyLine(key, value));
     finalNewline_ = true;
     return true;

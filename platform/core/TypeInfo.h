@@ -56,6 +56,9 @@ struct TPropInfo {
     // String; Event (the handler's name; setting binds by name).
     std::function<std::string(const TObject&)> GetStr;
     std::function<void(TObject&, const std::string&)> SetStr;
+    // Event: whether a handler is assigned; assigns one that ignores the arguments.
+    std::function<bool(const TObject&)> EventAssigned;
+    std::function<void(TObject&, std::function<void()>)> SetEventCall;
     // Class: the nested object itself; the reader sets its properties in place.
     std::function<TPersistent*(const TObject&)> GetObject;
     // Component references.
@@ -179,6 +182,13 @@ template <class C> class TClassInfoBuilder {
         };
         p.SetStr = [access](TObject& o, const std::string& handler) {
             std::invoke(access, Self(o)).Bind(handler);
+        };
+        p.EventAssigned = [access](const TObject& o) {
+            return std::invoke(access, const_cast<C&>(Self(o))).Assigned();
+        };
+        p.SetEventCall = [access](TObject& o, std::function<void()> call) {
+            auto& event = std::invoke(access, Self(o));
+            event = std::remove_reference_t<decltype(event)>::IgnoringArguments(std::move(call));
         };
         return TPropRules(p);
     }

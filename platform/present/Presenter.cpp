@@ -7,18 +7,25 @@
 #include <cstdlib>
 
 #ifdef KW_HAVE_X11
+#include "platform/present/X11DesktopPresenter.h"
 #include "platform/present/X11Presenter.h"
 #endif
 
 namespace kw {
 
 bool Presenter::Present() {
+    if (!ShowChanges())
+        return false;
+    ++showCount_;
+    return true;
+}
+
+bool Presenter::ShowChanges() {
     Surface screen = ComposeScreen();
     if (hasShown_ && screen == shown_)
         return false;
     shown_ = std::move(screen);
     hasShown_ = true;
-    ++showCount_;
     Show(shown_);
     return true;
 }
@@ -76,6 +83,12 @@ std::unique_ptr<Presenter> MakePresenter(PresenterKind kind) {
     case PresenterKind::X11:
 #ifdef KW_HAVE_X11
         return std::make_unique<X11Presenter>();
+#else
+        throw EPresenterError("This build has no X11 presenter");
+#endif
+    case PresenterKind::X11Desktop:
+#ifdef KW_HAVE_X11
+        return std::make_unique<X11DesktopPresenter>();
 #else
         throw EPresenterError("This build has no X11 presenter");
 #endif

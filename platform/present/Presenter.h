@@ -14,8 +14,9 @@
 namespace kw {
 
 // Auto: the X11 presenter when $DISPLAY is set, X11 support is built and the display
-// opens; the headless presenter otherwise.
-enum class PresenterKind { Auto, Headless, X11 };
+// opens; the headless presenter otherwise. X11 shows each top-level window as an X11 window
+// of its own; X11Desktop shows the whole screen in one X11 window.
+enum class PresenterKind { Auto, Headless, X11, X11Desktop };
 
 // What a frame callback answers: go on with the next frame, or end the loop.
 enum class LoopControl { Continue, Stop };
@@ -38,12 +39,14 @@ class Presenter {
 
     virtual PresenterKind Kind() const = 0;
 
-    // Composes the screen and shows it when it differs from what was shown last (or
-    // nothing was shown yet). True when it was shown.
+    // Shows what changed since the last Present (everything the first time); true when
+    // something was shown. Presenters of the whole screen compose it and show it when it
+    // differs from what was shown last.
     bool Present();
-    // The screen as last shown; empty before the first Present.
+    // The screen as last shown by a presenter of the whole screen; empty before the first
+    // Present, and for the presenter of native windows.
     const Surface& Shown() const { return shown_; }
-    // How many times Present found a changed screen and showed it.
+    // How many times Present found something changed and showed it.
     std::size_t ShowCount() const { return showCount_; }
 
     // Runs frames until Stop is called, the callback answers Stop, or the presenter's
@@ -65,6 +68,8 @@ class Presenter {
     void SaveWindowScreenshot(HWND window, const std::string& path) const;
 
   protected:
+    // What Present does; by default composes the screen and calls Show when it changed.
+    virtual bool ShowChanges();
     // Puts a composed screen on the output.
     virtual void Show(const Surface& screen) = 0;
     // One frame of the loop, without the callback; false when the presenter's own end

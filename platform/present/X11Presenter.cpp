@@ -1,209 +1,578 @@
 #include "platform/present/X11Presenter.h"
 
+#include "platform/present/X11Keys.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Input.h"
 #include "platform/win/Metrics.h"
-#include "platform/win/Timers.h"
+#include "platform/win/Window.h"
 
+// Last: Xlib's macros would clash with the names above.
+#include "platform/present/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
 #include <algorithm>
-#include <bit>
-#include <chrono>
+#include <cerrno>
 #include <map>
-#include <poll.h>
-#include <vector>
-
-// Last: their macros (None, Bool, Status, True...) would clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/cursorfont.h>
+#include <memory>
+#include <unistd.h>
 
 namespace kw {
 namespace {
 
-// One colour channel of the visual: where its bits sit in a pixel.
-struct Channel {
-    int shift = 0;
-    int bits = 0;
+// Rectangles asked of the server and not confirmed yet, per window; past this many the
+// oldest are forgotten.
+constexpr std::size_t kMaxPending = 64;
 
-    explicit Channel(unsigned long mask) {
-        if (mask == 0)
-            return;
-        shift = std::countr_zero(mask);
-        bits = std::popcount(mask >> shift);
-    }
-    unsigned long Encode(uint32_t v8) const {
-        const unsigned long v =
-            bits <= 8 ? v8 >> (8 - bits) : static_cast<unsigned long>(v8) << (bits - 8);
-        return v << shift;
-    }
-    uint32_t Decode(unsigned long pixel) const {
-        if (bits == 0)
-            return 0;
-        const unsigned long v = (pixel >> shift) & ((1ul << bits) - 1);
-        if (bits >= 8)
-            return static_cast<uint32_t>(v >> (bits - 8));
-        // Spread the bits over 8 so that full scale stays full scale.
-        return static_cast<uint32_t>(v * 255 / ((1ul << bits) - 1));
-    }
-};
+enum class MapState { Withdrawn, Normal, Iconic };
 
-unsigned int FontCursorShape(HCURSOR cursor) {
-    switch (cursor) {
-    case IDC_IBEAM:
-        return XC_xterm;
-    case IDC_WAIT:
-        return XC_watch;
-    case IDC_CROSS:
-        return XC_crosshair;
-    case IDC_UPARROW:
-        return XC_sb_up_arrow;
-    case IDC_SIZENWSE:
-        return XC_bottom_right_corner;
-    case IDC_SIZENESW:
-        return XC_bottom_left_corner;
-    case IDC_SIZEWE:
-        return XC_sb_h_double_arrow;
-    case IDC_SIZENS:
-        return XC_sb_v_double_arrow;
-    case IDC_SIZEALL:
-        return XC_fleur;
-    case IDC_NO:
-        return XC_X_cursor;
-    case IDC_HAND:
-        return XC_hand2;
-    default: // the arrow, and cursors of the program's own, which have no shape here
-        return XC_left_ptr;
-    }
+// Moving or sizing a window, or holding its close box (Xlib's None macro hides the
+// enumerator of that name here).
+bool IsTracking() {
+    const TrackingMode mode = CurrentTracking();
+    return mode == TrackingMode::Move || mode == TrackingMode::Size ||
+           mode == TrackingMode::CloseBox;
+}
+
+// The program's name for WM_CLASS.
+std::string ProgramName() {
+    std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+    return name.empty() ? "kwdock" : name;
 }
 
 } // namespace
 
 struct X11Presenter::Impl {
-    Display* display = nullptr;
-    Visual* visual = nullptr;
-    int depth = 0;
-    ::Window window = 0;
-    Colormap colormap = 0;
+    // One X11 window for one top-level window.
+    struct Native {
+        HWND hwnd = 0;
+        ::Window xid = 0;
+        std::unique_ptr<x11::Image> image;
+        Surface shown;              // the surface as last converted into `image`
+        TRect rect;                 // where the X11 window is, or was last asked to be
+        std::vector<TRect> pending; // asked for, oldest first, not yet seen from the server
+        bool configured = false;    // a ConfigureNotify came in this batch of events
+        MapState state = MapState::Withdrawn;
+        bool viewable = false; // MapNotify seen since the last map
+        std::string title;
+        bool topmost = false;
+        ::Window transientFor = 0;
+    };
+
+    x11::Connection c;
     GC gc = nullptr;
-    Atom wmDelete = 0;
-    Channel red{0}, green{0}, blue{0};
-
-    // The shown screen converted to the visual; `image` points into `pixels`.
-    XImage* image = nullptr;
-    std::vector<char> pixels;
-    int width = 0;
-    int height = 0;
-
-    bool mapped = false;
-    bool closed = false;
-    bool firstFrame = true;
+    std::map<HWND, std::unique_ptr<Native>> windows;
+    std::map<::Window, HWND> byXid;
+    std::vector<::Window> stacking; // mapped windows as last restacked, top first
+    bool wm = false;
     uint32_t idleWakeMs = 500;
-    std::map<unsigned int, Cursor> cursors; // by font shape
-    unsigned int cursorShape = ~0u;
+    bool firstFrame = true;
+    x11::Clock clock;
+    Time lastEventTime = CurrentTime;
+    Cursor cursor = 0;
+    std::size_t rectsSent = 0;
+    std::size_t pixelsSent = 0;
 
-    // Real time at the start of the loop and the virtual clock then.
-    std::chrono::steady_clock::time_point loopStart;
-    uint32_t tickAtStart = 0;
+    // Activation: the window the server last said has the focus, and the foreground
+    // window as last passed on to the server.
+    HWND xFocus = 0;
+    HWND lastForeground = 0;
+    bool focusLeft = false; // a FocusOut came in this batch; the server is asked after it
+    bool grabbed = false;
+
+    // The overlay: its window, the mask as last shown and where it was shown.
+    ::Window overlay = 0;
+    std::unique_ptr<x11::Image> overlayImage;
+    Surface overlayShown;
+    TRect overlayRect;
+    bool overlayMapped = false;
+
+    explicit Impl(const std::string& name) : c(name) {}
 
     ~Impl() {
-        DropImage();
-        if (!display)
+        if (c.Lost())
             return;
-        for (const auto& entry : cursors)
-            XFreeCursor(display, entry.second);
+        if (grabbed)
+            XUngrabPointer(c.display, CurrentTime);
+        for (auto& [h, n] : windows)
+            XDestroyWindow(c.display, n->xid);
+        if (overlay)
+            XDestroyWindow(c.display, overlay);
         if (gc)
-            XFreeGC(display, gc);
-        if (window)
-            XDestroyWindow(display, window);
-        if (colormap)
-            XFreeColormap(display, colormap);
-        XCloseDisplay(display);
+            XFreeGC(c.display, gc);
+        XSync(c.display, False);
     }
 
-    void DropImage() {
-        if (!image)
-            return;
-        image->data = nullptr; // the buffer is ours, not Xlib's
-        XDestroyImage(image);
-        image = nullptr;
+    Native* Find(HWND h) {
+        auto it = windows.find(h);
+        return it == windows.end() ? nullptr : it->second.get();
+    }
+    Native* FindX(::Window xid) {
+        auto it = byXid.find(xid);
+        return it == byXid.end() ? nullptr : Find(it->second);
     }
 
-    void SetFixedSize(int w, int h) {
-        XSizeHints* hints = XAllocSizeHints();
-        hints->flags = PMinSize | PMaxSize;
-        hints->min_width = hints->max_width = w;
-        hints->min_height = hints->max_height = h;
-        XSetWMNormalHints(display, window, hints);
+    void CheckConnection() const {
+        if (c.Lost())
+            throw EPresenterError("The X11 display '" + c.name + "' went away");
+    }
+
+    // --- The screen ------------------------------------------------------------------
+
+    void DetectWindowManager() {
+        wm = false;
+        const ::Window check = WindowProperty(c.root, c.Intern("_NET_SUPPORTING_WM_CHECK"));
+        // A stale check window from a window manager that has gone names nothing.
+        if (check)
+            wm = WindowProperty(check, c.Intern("_NET_SUPPORTING_WM_CHECK")) == check;
+    }
+
+    ::Window WindowProperty(::Window w, Atom property) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window value = 0;
+        if (XGetWindowProperty(c.display, w, property, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32 && count == 1)
+            value = *reinterpret_cast<::Window*>(data);
+        if (data)
+            XFree(data);
+        c.TakeErrors(); // a check window that is gone
+        return value;
+    }
+
+    std::vector<long> CardinalProperty(::Window w, Atom property, long maxItems) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> out;
+        if (XGetWindowProperty(c.display, w, property, 0, maxItems, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            const long* items = reinterpret_cast<const long*>(data);
+            out.assign(items, items + count);
+        }
+        if (data)
+            XFree(data);
+        return out;
+    }
+
+    // The screen metrics and the work area from the root window.
+    void ReadScreen() {
+        XWindowAttributes root;
+        XGetWindowAttributes(c.display, c.root, &root);
+        SetSystemMetric(SM_CXSCREEN, root.width);
+        SetSystemMetric(SM_CYSCREEN, root.height);
+        TRect area{0, 0, root.width, root.height};
+        const std::vector<long> current =
+            CardinalProperty(c.root, c.Intern("_NET_CURRENT_DESKTOP"), 1);
+        const long desktop = current.empty() ? 0 : current[0];
+        const std::vector<long> areas =
+            CardinalProperty(c.root, c.Intern("_NET_WORKAREA"), 4 * (desktop + 1));
+        if (areas.size() >= static_cast<std::size_t>(4 * (desktop + 1))) {
+            const long* a = &areas[static_cast<std::size_t>(4 * desktop)];
+            area = Bounds(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
+                          static_cast<int>(a[3]));
+        }
+        SetWorkArea(area);
+    }
+
+    // --- Windows -----------------------------------------------------------------------
+
+    void SetAtomList(::Window w, const char* property, const std::vector<Atom>& atoms) {
+        XChangeProperty(c.display, w, c.Intern(property), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+    }
+
+    std::vector<Atom> StateAtoms(const Native& n, bool tool) {
+        std::vector<Atom> state;
+        if (tool) {
+            state.push_back(c.Intern("_NET_WM_STATE_SKIP_TASKBAR"));
+            state.push_back(c.Intern("_NET_WM_STATE_SKIP_PAGER"));
+        }
+        if (n.topmost)
+            state.push_back(c.Intern("_NET_WM_STATE_ABOVE"));
+        return state;
+    }
+
+    Native& Create(HWND h) {
+        auto n = std::make_unique<Native>();
+        n->hwnd = h;
+        GetWindowRect(h, n->rect);
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE));
+        const bool tool = (exStyle & WS_EX_TOOLWINDOW) != 0;
+        n->topmost = (exStyle & WS_EX_TOPMOST) != 0;
+
+        XSetWindowAttributes a{};
+        a.colormap = c.colormap;
+        a.background_pixel = 0;
+        a.border_pixel = 0;
+        a.bit_gravity = NorthWestGravity;
+        a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
+                       KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+        n->xid = XCreateWindow(
+            c.display, c.root, n->rect.Left, n->rect.Top,
+            static_cast<unsigned>(std::max(1, n->rect.Width())),
+            static_cast<unsigned>(std::max(1, n->rect.Height())), 0, c.depth, InputOutput, c.visual,
+            CWColormap | CWBackPixel | CWBorderPixel | CWBitGravity | CWEventMask, &a);
+        if (!gc)
+            gc = XCreateGC(c.display, n->xid, 0, nullptr);
+
+        // The window system draws the frames: no decorations from the window manager.
+        const long motif[5] = {2 /* decorations */, 0, 0 /* none */, 0, 0};
+        const Atom motifAtom = c.Intern("_MOTIF_WM_HINTS");
+        XChangeProperty(c.display, n->xid, motifAtom, motifAtom, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+        SetAtomList(
+            n->xid, "_NET_WM_WINDOW_TYPE",
+            {c.Intern(tool ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL")});
+        SetAtomList(n->xid, "_NET_WM_STATE", StateAtoms(*n, tool));
+        Atom protocols[] = {c.Intern("WM_DELETE_WINDOW")};
+        XSetWMProtocols(c.display, n->xid, protocols, 1);
+
+        // Placed where the window system has it, not where the window manager would like.
+        XSizeHints* size = XAllocSizeHints();
+        size->flags = USPosition | PPosition | USSize | PSize;
+        size->x = n->rect.Left;
+        size->y = n->rect.Top;
+        size->width = n->rect.Width();
+        size->height = n->rect.Height();
+        XSetWMNormalHints(c.display, n->xid, size);
+        XFree(size);
+        XWMHints* hints = XAllocWMHints();
+        hints->flags = InputHint | StateHint;
+        hints->input = True;
+        hints->initial_state = NormalState;
+        XSetWMHints(c.display, n->xid, hints);
         XFree(hints);
+        std::string program = ProgramName();
+        std::string className = "Kwdock";
+        XClassHint classHint{program.data(), className.data()};
+        XSetClassHint(c.display, n->xid, &classHint);
+        const long pid = static_cast<long>(getpid());
+        XChangeProperty(c.display, n->xid, c.Intern("_NET_WM_PID"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+        if (cursor)
+            XDefineCursor(c.display, n->xid, cursor);
+
+        n->image = std::make_unique<x11::Image>(c);
+        n->image->Resize(n->rect.Width(), n->rect.Height());
+        byXid[n->xid] = h;
+        Native& made = *n;
+        windows[h] = std::move(n);
+        return made;
     }
 
-    void MakeImage(int w, int h) {
-        DropImage();
-        image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                             static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
-        if (!image)
-            throw EPresenterError("Cannot make an X11 image of " + std::to_string(w) + " x " +
-                                  std::to_string(h));
-        pixels.assign(static_cast<std::size_t>(image->bytes_per_line) * h, 0);
-        image->data = pixels.data();
-        if (image->bits_per_pixel == 32) {
-            // Pixels are written as native words; Xlib swaps for the server if it must.
-            image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    void Destroy(Native& n) {
+        if (grabbed && n.viewable) {
+            XUngrabPointer(c.display, lastEventTime);
+            grabbed = false;
         }
-        width = w;
-        height = h;
+        byXid.erase(n.xid); // from now on its DestroyNotify is ours
+        XDestroyWindow(c.display, n.xid);
+        if (xFocus == n.hwnd)
+            xFocus = 0;
+        windows.erase(n.hwnd);
     }
 
-    unsigned long Encode(uint32_t c) const {
-        return red.Encode(c & 0xFF) | green.Encode((c >> 8) & 0xFF) | blue.Encode((c >> 16) & 0xFF);
+    void SetTitle(Native& n, const std::string& title) {
+        if (n.title == title && n.title.size() != 0)
+            return;
+        n.title = title;
+        XChangeProperty(c.display, n.xid, c.Intern("_NET_WM_NAME"), c.Intern("UTF8_STRING"), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XStoreName(c.display, n.xid, title.c_str());
     }
 
-    void Convert(const Surface& screen) {
-        if (image->bits_per_pixel == 32) {
-            for (int y = 0; y < height; ++y) {
-                const uint32_t* src = screen.Row(y);
-                auto* dst = reinterpret_cast<uint32_t*>(
-                    pixels.data() + static_cast<std::size_t>(y) * image->bytes_per_line);
-                for (int x = 0; x < width; ++x)
-                    dst[x] = static_cast<uint32_t>(Encode(src[x]));
+    void SetTopmost(Native& n, bool topmost) {
+        if (n.topmost == topmost)
+            return;
+        n.topmost = topmost;
+        const Atom above = c.Intern("_NET_WM_STATE_ABOVE");
+        if (wm && n.state != MapState::Withdrawn) {
+            // A mapped window's state belongs to the window manager: ask it.
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = n.xid;
+            e.xclient.message_type = c.Intern("_NET_WM_STATE");
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = topmost ? 1 : 0;
+            e.xclient.data.l[1] = static_cast<long>(above);
+            e.xclient.data.l[3] = 1; // from an application
+            XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &e);
+            return;
+        }
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(n.hwnd, GWL_EXSTYLE));
+        SetAtomList(n.xid, "_NET_WM_STATE", StateAtoms(n, (exStyle & WS_EX_TOOLWINDOW) != 0));
+    }
+
+    void SetTransient(Native& n) {
+        const HWND owner = GetParent(n.hwnd);
+        const Native* o = owner ? Find(owner) : nullptr;
+        const ::Window target = o ? o->xid : 0;
+        if (target == n.transientFor)
+            return;
+        n.transientFor = target;
+        if (target)
+            XSetTransientForHint(c.display, n.xid, target);
+        else
+            XDeleteProperty(c.display, n.xid, XA_WM_TRANSIENT_FOR);
+    }
+
+    void Place(Native& n) {
+        TRect r;
+        GetWindowRect(n.hwnd, r);
+        if (r == n.rect)
+            return;
+        const bool resized = r.Width() != n.rect.Width() || r.Height() != n.rect.Height();
+        n.rect = r;
+        n.pending.push_back(r);
+        if (n.pending.size() > kMaxPending)
+            n.pending.erase(n.pending.begin());
+        XMoveResizeWindow(c.display, n.xid, r.Left, r.Top,
+                          static_cast<unsigned>(std::max(1, r.Width())),
+                          static_cast<unsigned>(std::max(1, r.Height())));
+        if (resized)
+            n.image->Resize(r.Width(), r.Height());
+    }
+
+    // Puts the rectangles of the surface that changed; true when something was put.
+    bool PutChanges(Native& n) {
+        const Surface* surface = WindowSurface(n.hwnd);
+        if (!surface)
+            return false;
+        const std::vector<TRect> changed = x11::ChangedRects(n.shown, *surface);
+        if (changed.empty())
+            return false;
+        n.shown = *surface;
+        for (const TRect& r : changed) {
+            n.image->Convert(n.shown, r);
+            if (n.viewable) {
+                n.image->Put(n.xid, gc, r);
+                ++rectsSent;
+                pixelsSent += static_cast<std::size_t>(r.Width()) * r.Height();
             }
+        }
+        return true;
+    }
+
+    void SetMapState(Native& n, MapState wanted) {
+        if (n.state == wanted)
+            return;
+        switch (wanted) {
+        case MapState::Normal:
+            XMapWindow(c.display, n.xid); // de-iconifies as well
+            break;
+        case MapState::Iconic:
+            if (wm)
+                XIconifyWindow(c.display, n.xid, c.screen);
+            else
+                XUnmapWindow(c.display, n.xid);
+            n.viewable = false;
+            break;
+        case MapState::Withdrawn:
+            XWithdrawWindow(c.display, n.xid, c.screen);
+            n.viewable = false;
+            break;
+        }
+        n.state = wanted;
+    }
+
+    // The server's stacking follows the window system's z-order of the mapped windows.
+    void Restack() {
+        std::vector<::Window> order;
+        for (HWND h : TopLevelWindows())
+            if (const Native* n = Find(h); n && n->state == MapState::Normal)
+                order.push_back(n->xid);
+        if (order == stacking)
+            return;
+        stacking = order;
+        // Raised from the bottom up: the window manager sees plain raise requests (its
+        // frames are the real siblings) and keeps its layers, topmost windows above.
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            XRaiseWindow(c.display, *it);
+        if (overlayMapped)
+            XRaiseWindow(c.display, overlay);
+    }
+
+    bool SyncWindows() {
+        bool changed = false;
+        const std::vector<HWND> tops = TopLevelWindows();
+        for (HWND h : tops) {
+            Native* n = Find(h);
+            const bool visible = IsWindowVisible(h);
+            if (!n && !visible)
+                continue;
+            if (!n) {
+                n = &Create(h);
+                changed = true;
+            }
+            const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE));
+            SetTitle(*n, GetWindowTextA(h));
+            SetTopmost(*n, (exStyle & WS_EX_TOPMOST) != 0);
+            Place(*n);
+            changed |= PutChanges(*n);
+        }
+        for (HWND h : tops)
+            if (Native* n = Find(h))
+                SetTransient(*n);
+        for (HWND h : tops)
+            if (Native* n = Find(h)) {
+                const MapState wanted = !IsWindowVisible(h) ? MapState::Withdrawn
+                                        : IsIconic(h)       ? MapState::Iconic
+                                                            : MapState::Normal;
+                changed |= n->state != wanted;
+                SetMapState(*n, wanted);
+            }
+        std::vector<HWND> gone;
+        for (const auto& [h, n] : windows)
+            if (!IsWindow(h))
+                gone.push_back(h);
+        for (HWND h : gone)
+            Destroy(*windows[h]);
+        Restack();
+        return changed || !gone.empty();
+    }
+
+    // --- The overlay -------------------------------------------------------------------
+
+    void MakeOverlay() {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.colormap = c.colormap;
+        a.background_pixel = 0;
+        a.border_pixel = 0;
+        a.event_mask = ExposureMask;
+        overlay = XCreateWindow(
+            c.display, c.root, 0, 0, 1, 1, 0, c.depth, InputOutput, c.visual,
+            CWOverrideRedirect | CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &a);
+        // Input passes through to what lies below.
+        XShapeCombineRectangles(c.display, overlay, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
+                                Unsorted);
+        overlayImage = std::make_unique<x11::Image>(c);
+        if (!gc)
+            gc = XCreateGC(c.display, overlay, 0, nullptr);
+    }
+
+    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
+    // override-redirect window shaped to the mask's pixels.
+    bool SyncOverlay(bool windowsChanged) {
+        const Surface& mask = ScreenOverlay();
+        const bool maskChanged = !(mask == overlayShown);
+        if (!maskChanged && !(windowsChanged && overlayMapped))
+            return false;
+        if (maskChanged)
+            overlayShown = mask;
+        TRect box{mask.Width(), mask.Height(), 0, 0};
+        std::vector<XRectangle> shape;
+        for (int y = 0; y < mask.Height(); ++y) {
+            const uint32_t* row = mask.Row(y);
+            for (int x = 0; x < mask.Width();) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < mask.Width() && row[x])
+                    ++x;
+                shape.push_back({static_cast<short>(start), static_cast<short>(y),
+                                 static_cast<unsigned short>(x - start), 1});
+                box.Left = std::min(box.Left, start);
+                box.Right = std::max(box.Right, x);
+                box.Top = std::min(box.Top, y);
+                box.Bottom = y + 1;
+            }
+        }
+        if (shape.empty()) {
+            if (overlayMapped)
+                XUnmapWindow(c.display, overlay);
+            overlayMapped = false;
+            return maskChanged;
+        }
+        if (!overlay)
+            MakeOverlay();
+        if (box != overlayRect) {
+            overlayRect = box;
+            XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
+                              static_cast<unsigned>(box.Width()),
+                              static_cast<unsigned>(box.Height()));
+            overlayImage->Resize(box.Width(), box.Height());
+        }
+        if (maskChanged)
+            XShapeCombineRectangles(c.display, overlay, ShapeBounding, -box.Left, -box.Top,
+                                    shape.data(), static_cast<int>(shape.size()), ShapeSet,
+                                    YXBanded);
+        for (const XRectangle& run : shape)
+            for (int x = run.x; x < run.x + run.width; ++x)
+                overlayImage->SetPixel(x - box.Left, run.y - box.Top, ScreenPixel(x, run.y));
+        if (!overlayMapped) {
+            XMapRaised(c.display, overlay);
+            overlayMapped = true;
+        }
+        overlayImage->Put(overlay, gc, Bounds(0, 0, box.Width(), box.Height()));
+        ++rectsSent;
+        pixelsSent += static_cast<std::size_t>(box.Width()) * box.Height();
+        return true;
+    }
+
+    // --- Activation, capture, cursor ---------------------------------------------------
+
+    void SyncFocus() {
+        const HWND foreground = GetForegroundWindow();
+        if (foreground == lastForeground)
+            return;
+        const Native* n = foreground ? Find(foreground) : nullptr;
+        if (foreground && (!n || !n->viewable))
+            return; // not on the screen yet: next frame
+        lastForeground = foreground;
+        if (n && xFocus != foreground)
+            XSetInputFocus(c.display, n->xid, RevertToParent, lastEventTime);
+    }
+
+    void SyncGrab() {
+        const bool wanted = GetCapture() != 0 || IsTracking();
+        if (wanted == grabbed)
+            return;
+        if (!wanted) {
+            XUngrabPointer(c.display, lastEventTime);
+            grabbed = false;
             return;
         }
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                XPutPixel(image, x, y, Encode(screen.Pixel(x, y)));
-    }
-
-    void Put(int x, int y, int w, int h) {
-        if (!image || !mapped)
+        HWND holder = GetCapture() ? GetAncestorTopLevel(GetCapture()) : TrackedWindow();
+        const Native* n = Find(holder);
+        if (!n || !n->viewable)
+            for (const auto& [h, any] : windows)
+                if (any->viewable)
+                    n = any.get();
+        if (!n)
             return;
-        XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w),
-                  static_cast<unsigned>(h));
+        // Already grabbed elsewhere: tried again next frame.
+        grabbed =
+            XGrabPointer(c.display, n->xid, False,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, 0, cursor, lastEventTime) == GrabSuccess;
     }
 
-    void Map() {
-        XMapRaised(display, window);
-        // Wait until the server has mapped it, so that the first picture is not lost.
-        XEvent event;
-        XIfEvent(
-            display, &event,
-            [](Display*, XEvent* e, XPointer arg) -> int {
-                return e->type == MapNotify && e->xmap.window == *reinterpret_cast<::Window*>(arg);
-            },
-            reinterpret_cast<XPointer>(&window));
-        mapped = true;
-    }
-
-    void UpdateCursor() {
-        const unsigned int shape = FontCursorShape(GetCursor());
-        if (shape == cursorShape)
+    void SyncCursor() {
+        const Cursor wanted = c.CursorFor(GetCursor());
+        if (wanted == cursor)
             return;
-        cursorShape = shape;
-        auto it = cursors.find(shape);
-        if (it == cursors.end())
-            it = cursors.emplace(shape, XCreateFontCursor(display, shape)).first;
-        XDefineCursor(display, window, it->second);
+        cursor = wanted;
+        for (const auto& [h, n] : windows)
+            XDefineCursor(c.display, n->xid, cursor);
+        if (grabbed)
+            XChangeActivePointerGrab(c.display,
+                                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                     cursor, lastEventTime);
     }
+
+    // --- Events ------------------------------------------------------------------------
 
     void MovePointer(int x, int y) {
         x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
@@ -214,223 +583,286 @@ struct X11Presenter::Impl {
             InjectMouseMove(x, y);
     }
 
-    // Sleeps on the connection until an event comes, a timer is due or the idle wake.
-    void Wait() {
-        if (XPending(display) > 0)
+    void OnFocusIn(Native& n) {
+        xFocus = n.hwnd;
+        const HWND active = GetActiveWindow();
+        if (IsApplicationActive() && active == n.hwnd)
             return;
-        uint32_t wait = idleWakeMs;
-        if (const auto next = MillisecondsToNextTimer())
-            wait = std::min(wait, *next);
-        if (wait == 0)
+        // A tool window taking the focus from its own form changes nothing.
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(n.hwnd, GWL_EXSTYLE));
+        if (IsApplicationActive() && active && (exStyle & WS_EX_TOOLWINDOW) &&
+            GetParent(n.hwnd) == active)
             return;
-        pollfd fd{ConnectionNumber(display), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(wait));
+        SetActiveWindow(n.hwnd);
+        lastForeground = GetForegroundWindow();
+    }
+
+    // After a FocusOut: when the focus went to no window of ours, another program is active.
+    void CheckFocusLeft() {
+        if (!focusLeft)
+            return;
+        focusLeft = false;
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(c.display, &focus, &revert);
+        if (FindX(focus))
+            return;
+        xFocus = 0;
+        lastForeground = 0;
+        if (IsApplicationActive() && GetActiveWindow())
+            ActivateOtherApplication();
+    }
+
+    // After ConfigureNotify: where the server has the window now. What the window system
+    // did not ask for (the window manager placed or moved it) becomes the window's rectangle.
+    void Reconcile(Native& n, int width, int height) {
+        n.configured = false;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (!XTranslateCoordinates(c.display, n.xid, c.root, 0, 0, &x, &y, &child))
+            return;
+        const TRect now = Bounds(x, y, width, height);
+        if (now == n.rect) {
+            n.pending.clear();
+            return;
+        }
+        auto asked = std::find(n.pending.begin(), n.pending.end(), now);
+        if (asked != n.pending.end()) {
+            n.pending.erase(n.pending.begin(), asked + 1); // later requests still on the way
+            return;
+        }
+        n.pending.clear();
+        n.rect = now;
+        if (IsWindow(n.hwnd) && !IsIconic(n.hwnd))
+            MoveWindow(n.hwnd, now.Left, now.Top, now.Width(), now.Height(), true);
+        n.image->Resize(now.Width(), now.Height());
+        n.shown = Surface();
+    }
+
+    void OnMapChange(Native& n, bool mapped) {
+        if (mapped) {
+            n.viewable = true;
+            n.image->Put(n.xid, gc, Bounds(0, 0, n.image->Width(), n.image->Height()));
+            if (n.state == MapState::Iconic) {
+                // The window manager restored it.
+                n.state = MapState::Normal;
+                if (IsIconic(n.hwnd))
+                    SendMessageA(n.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+            return;
+        }
+        n.viewable = false;
+        if (n.state != MapState::Normal || !wm)
+            return;
+        // Unmapped by the window manager: iconified there (WM_STATE says so).
+        const Atom wmState = c.Intern("WM_STATE");
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long state = 0;
+        if (XGetWindowProperty(c.display, n.xid, wmState, 0, 2, False, wmState, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && count >= 1)
+            state = reinterpret_cast<const long*>(data)[0];
+        if (data)
+            XFree(data);
+        if (state == IconicState) {
+            n.state = MapState::Iconic;
+            if (!IsIconic(n.hwnd))
+                SendMessageA(n.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
     }
 
     void HandleEvents() {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            switch (event.type) {
+        std::map<::Window, std::pair<int, int>> configured;
+        while (!c.Lost() && XPending(c.display) > 0) {
+            XEvent e;
+            XNextEvent(c.display, &e);
+            if (e.xany.window == c.root) {
+                OnRootEvent(e);
+                continue;
+            }
+            if (e.xany.window == overlay && overlay) {
+                if (e.type == Expose)
+                    overlayImage->Put(
+                        overlay, gc,
+                        Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
+                continue;
+            }
+            Native* n = FindX(e.xany.window);
+            if (!n)
+                continue;
+            switch (e.type) {
             case Expose:
-                Put(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+                n->image->Put(n->xid, gc,
+                              Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
                 break;
             case MotionNotify: {
+                lastEventTime = e.xmotion.time;
                 // Only the latest of a run of motions matters.
                 XEvent next;
-                if (XPending(display) > 0) {
-                    XPeekEvent(display, &next);
+                if (XPending(c.display) > 0) {
+                    XPeekEvent(c.display, &next);
                     if (next.type == MotionNotify)
                         break;
                 }
-                MovePointer(event.xmotion.x, event.xmotion.y);
+                MovePointer(e.xmotion.x_root, e.xmotion.y_root);
                 break;
             }
             case ButtonPress:
             case ButtonRelease:
-                if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
-                    MovePointer(event.xbutton.x, event.xbutton.y);
-                    InjectMouseButton(event.xbutton.button == Button1 ? MouseButton::Left
-                                                                      : MouseButton::Right,
-                                      event.type == ButtonPress);
+                lastEventTime = e.xbutton.time;
+                if (e.xbutton.button == Button1 || e.xbutton.button == Button3) {
+                    MovePointer(e.xbutton.x_root, e.xbutton.y_root);
+                    InjectMouseButton(e.xbutton.button == Button1 ? MouseButton::Left
+                                                                  : MouseButton::Right,
+                                      e.type == ButtonPress);
                 }
                 break;
+            case KeyPress:
+            case KeyRelease:
+                lastEventTime = e.xkey.time;
+                if (const UINT vk = x11::VirtualKeyOf(XLookupKeysym(&e.xkey, 0)))
+                    InjectKey(vk, e.type == KeyPress);
+                break;
+            case FocusIn:
+                if (e.xfocus.detail != NotifyPointer && e.xfocus.mode != NotifyGrab &&
+                    e.xfocus.mode != NotifyUngrab) {
+                    focusLeft = false;
+                    OnFocusIn(*n);
+                }
+                break;
+            case FocusOut:
+                if (e.xfocus.detail != NotifyPointer && e.xfocus.detail != NotifyInferior &&
+                    e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab)
+                    focusLeft = true;
+                break;
+            case ConfigureNotify:
+                configured[n->xid] = {e.xconfigure.width, e.xconfigure.height};
+                break;
+            case MapNotify:
+                OnMapChange(*n, true);
+                break;
+            case UnmapNotify:
+                OnMapChange(*n, false);
+                break;
             case ClientMessage:
-                if (static_cast<Atom>(event.xclient.data.l[0]) == wmDelete)
-                    closed = true;
+                if (e.xclient.message_type == c.Intern("WM_PROTOCOLS") &&
+                    static_cast<Atom>(e.xclient.data.l[0]) == c.Intern("WM_DELETE_WINDOW"))
+                    PostMessageA(n->hwnd, WM_CLOSE, 0, 0);
                 break;
             case DestroyNotify:
-                closed = true;
-                break;
+                throw EPresenterError("The X11 window of '" + n->title +
+                                      "' was destroyed by another program");
             default:
                 break;
             }
         }
+        if (c.Lost())
+            return;
+        for (const auto& [xid, size] : configured)
+            if (Native* n = FindX(xid))
+                Reconcile(*n, size.first, size.second);
+        CheckFocusLeft();
     }
 
-    // Moves the virtual clock up to the real time passed since the loop began.
-    void SyncClock() {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - loopStart)
-                                 .count();
-        const uint32_t target = tickAtStart + static_cast<uint32_t>(elapsed);
-        const uint32_t now = GetTickCount();
-        if (static_cast<int32_t>(target - now) > 0)
-            AdvanceClock(target - now);
+    void OnRootEvent(const XEvent& e) {
+        if (e.type == ConfigureNotify)
+            ReadScreen();
+        if (e.type != PropertyNotify)
+            return;
+        if (e.xproperty.atom == c.Intern("_NET_WORKAREA") ||
+            e.xproperty.atom == c.Intern("_NET_CURRENT_DESKTOP"))
+            ReadScreen();
+        else if (e.xproperty.atom == c.Intern("_NET_SUPPORTING_WM_CHECK"))
+            DetectWindowManager();
     }
 };
 
-X11Presenter::X11Presenter(const std::string& displayName) : impl_(std::make_unique<Impl>()) {
+X11Presenter::X11Presenter(const std::string& displayName)
+    : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
-    x.display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
-    if (!x.display)
-        throw EPresenterError("Cannot open the X11 display '" +
-                              (displayName.empty() ? std::string("$DISPLAY") : displayName) + "'");
-    const int screen = DefaultScreen(x.display);
-    XVisualInfo wanted{};
-    wanted.screen = screen;
-    wanted.c_class = TrueColor;
-    int count = 0;
-    XVisualInfo* found =
-        XGetVisualInfo(x.display, VisualScreenMask | VisualClassMask, &wanted, &count);
-    // The default visual when it is true-colour, else a 24-bit one, else any.
-    XVisualInfo* best = nullptr;
-    for (int i = 0; i < count && !best; ++i)
-        if (found[i].visual == DefaultVisual(x.display, screen))
-            best = &found[i];
-    for (int i = 0; i < count && !best; ++i)
-        if (found[i].depth == 24)
-            best = &found[i];
-    if (!best && count > 0)
-        best = &found[0];
-    if (!best) {
-        if (found)
-            XFree(found);
-        throw EPresenterError("The X11 display has no true-colour visual");
-    }
-    x.visual = best->visual;
-    x.depth = best->depth;
-    x.red = Channel(best->red_mask);
-    x.green = Channel(best->green_mask);
-    x.blue = Channel(best->blue_mask);
-    XFree(found);
-
-    const int w = std::max(1, GetSystemMetrics(SM_CXSCREEN));
-    const int h = std::max(1, GetSystemMetrics(SM_CYSCREEN));
-    XSetWindowAttributes attributes{};
-    x.colormap = XCreateColormap(x.display, RootWindow(x.display, screen), x.visual, AllocNone);
-    attributes.colormap = x.colormap;
-    attributes.background_pixel = 0;
-    attributes.border_pixel = 0;
-    attributes.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
-                            StructureNotifyMask;
-    x.window =
-        XCreateWindow(x.display, RootWindow(x.display, screen), 0, 0, static_cast<unsigned>(w),
-                      static_cast<unsigned>(h), 0, x.depth, InputOutput, x.visual,
-                      CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
-    x.gc = XCreateGC(x.display, x.window, 0, nullptr);
-    x.wmDelete = XInternAtom(x.display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(x.display, x.window, &x.wmDelete, 1);
-    XStoreName(x.display, x.window, "Screen");
-    x.SetFixedSize(w, h);
-    x.MakeImage(w, h);
-    x.UpdateCursor();
+    XSelectInput(x.c.display, x.c.root, PropertyChangeMask | StructureNotifyMask);
+    x.DetectWindowManager();
+    x.ReadScreen();
+    x.cursor = x.c.CursorFor(GetCursor());
+    XFlush(x.c.display);
 }
 
 X11Presenter::~X11Presenter() = default;
-
-void X11Presenter::SetTitle(const std::string& title) {
-    XStoreName(impl_->display, impl_->window, title.c_str());
-    XFlush(impl_->display);
-}
 
 void X11Presenter::SetIdleWake(uint32_t ms) {
     impl_->idleWakeMs = std::max<uint32_t>(ms, 1);
 }
 
-bool X11Presenter::Closed() const {
-    return impl_->closed;
+bool X11Presenter::WindowManagerRunning() const {
+    return impl_->wm;
 }
 
-unsigned long X11Presenter::NativeWindow() const {
-    return impl_->window;
+unsigned long X11Presenter::NativeWindow(HWND window) const {
+    const Impl::Native* n = impl_->Find(window);
+    return n ? n->xid : 0;
 }
 
-void X11Presenter::Show(const Surface& screen) {
+HWND X11Presenter::WindowOf(unsigned long native) const {
+    auto it = impl_->byXid.find(native);
+    return it == impl_->byXid.end() ? 0 : it->second;
+}
+
+bool X11Presenter::OnScreen(HWND window) const {
+    const Impl::Native* n = impl_->Find(window);
+    return n && n->viewable;
+}
+
+unsigned long X11Presenter::OverlayWindow() const {
+    return impl_->overlay;
+}
+
+Surface X11Presenter::ReadBack(HWND window) const {
+    const Impl::Native* n = impl_->Find(window);
+    if (!n || impl_->c.Lost())
+        return {};
+    return x11::ReadWindow(impl_->c, n->xid, n->rect.Width(), n->rect.Height());
+}
+
+std::size_t X11Presenter::RectanglesSent() const {
+    return impl_->rectsSent;
+}
+
+std::size_t X11Presenter::PixelsSent() const {
+    return impl_->pixelsSent;
+}
+
+bool X11Presenter::ShowChanges() {
     Impl& x = *impl_;
-    if (screen.Width() != x.width || screen.Height() != x.height) {
-        // The screen metrics changed: follow them.
-        const int w = std::max(1, screen.Width());
-        const int h = std::max(1, screen.Height());
-        x.SetFixedSize(w, h);
-        XResizeWindow(x.display, x.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
-        x.MakeImage(w, h);
-    }
-    if (!x.mapped)
-        x.Map();
-    if (!screen.Empty())
-        x.Convert(screen);
-    x.Put(0, 0, x.width, x.height);
-    x.UpdateCursor();
-    XFlush(x.display);
+    x.CheckConnection();
+    const bool windows = x.SyncWindows();
+    const bool overlay = x.SyncOverlay(windows);
+    x.SyncFocus();
+    x.SyncGrab();
+    x.SyncCursor();
+    XFlush(x.c.display);
+    x.CheckConnection();
+    return windows || overlay;
 }
 
 void X11Presenter::BeginLoop() {
-    Impl& x = *impl_;
-    x.closed = false;
-    x.firstFrame = true;
-    x.loopStart = std::chrono::steady_clock::now();
-    x.tickAtStart = GetTickCount();
+    impl_->firstFrame = true;
+    impl_->clock.Start();
 }
 
 bool X11Presenter::RunFrame() {
     Impl& x = *impl_;
+    x.CheckConnection();
     if (!x.firstFrame)
-        x.Wait();
+        x11::WaitForEvents(x.c, x.idleWakeMs);
     x.firstFrame = false;
     x.HandleEvents();
-    if (x.closed)
-        return false;
-    x.SyncClock();
+    x.CheckConnection();
+    x.clock.Sync();
     ProcessPendingMessages();
-    x.UpdateCursor();
-    XFlush(x.display);
     return true;
-}
-
-Surface X11Presenter::ReadBack() const {
-    const Impl& x = *impl_;
-    Surface out(x.width, x.height);
-    if (!x.mapped)
-        return out;
-    XSync(x.display, False);
-    // Only the part of the window on the root window can be read.
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(x.display, x.window, &attributes) ||
-        attributes.map_state != IsViewable)
-        return out;
-    int rootX = 0, rootY = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(x.display, x.window, attributes.root, 0, 0, &rootX, &rootY, &child);
-    XWindowAttributes root;
-    XGetWindowAttributes(x.display, attributes.root, &root);
-    const int left = std::max(0, -rootX), top = std::max(0, -rootY);
-    const int right = std::min(x.width, root.width - rootX);
-    const int bottom = std::min(x.height, root.height - rootY);
-    if (right <= left || bottom <= top)
-        return out;
-    XImage* got = XGetImage(x.display, x.window, left, top, static_cast<unsigned>(right - left),
-                            static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
-    if (!got)
-        return out;
-    for (int y = top; y < bottom; ++y)
-        for (int px = left; px < right; ++px) {
-            const unsigned long p = XGetPixel(got, px - left, y - top);
-            out.SetPixel(px, y,
-                         x.red.Decode(p) | (x.green.Decode(p) << 8) | (x.blue.Decode(p) << 16));
-        }
-    XDestroyImage(got);
-    return out;
 }
 
 } // namespace kw

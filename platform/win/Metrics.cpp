@@ -51,6 +51,8 @@ constexpr UINT kDefaultDoubleClickTime = 500;
 struct MetricsTable {
     std::array<int, SM_METRIC_COUNT> values = kDefaults;
     UINT doubleClickTime = kDefaultDoubleClickTime;
+    bool hasWorkArea = false; // false: the whole screen
+    TRect workArea;
 };
 
 MetricsTable& Table() {
@@ -83,6 +85,18 @@ void SetSystemMetric(int index, int value) {
 void ResetSystemMetrics() {
     Table() = MetricsTable{};
     FitOverlay();
+}
+
+TRect GetWorkArea() {
+    const MetricsTable& t = Table();
+    if (t.hasWorkArea)
+        return t.workArea;
+    return {0, 0, t.values[SM_CXSCREEN], t.values[SM_CYSCREEN]};
+}
+
+void SetWorkArea(const TRect& area) {
+    Table().workArea = area;
+    Table().hasWorkArea = true;
 }
 
 UINT GetDoubleClickTime() {

@@ -2,6 +2,7 @@
 // The system metrics table: sizes of the screen, frames, captions and the double-click
 // rectangle. Tests may change entries; ResetSystemMetrics restores the defaults.
 
+#include "platform/core/Geometry.h"
 #include "platform/win/Types.h"
 
 namespace kw {
@@ -45,6 +46,11 @@ inline constexpr int SM_METRIC_COUNT = 100;
 int GetSystemMetrics(int index);
 void SetSystemMetric(int index, int value);
 void ResetSystemMetrics();
+
+// The desktop's work area: the screen less the panels docked at its edges, in screen
+// coordinates. Unless set it is the whole screen (and follows the screen's size).
+TRect GetWorkArea();
+void SetWorkArea(const TRect& area);
 
 // Longest time in milliseconds between two presses that make a double-click (500 by default).
 UINT GetDoubleClickTime();

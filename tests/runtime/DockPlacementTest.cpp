@@ -10,6 +10,11 @@ namespace {
 
 class DockPlacementTest : public DockBarTest {
   protected:
+    // A floating window shows only over a shown form.
+    void SetUp() override {
+        DockBarTest::SetUp();
+        form->Show();
+    }
     TestBar* BarWithButtons() {
         TestBar* bar = NewBar();
         ThreeButtons(bar);
@@ -235,10 +240,12 @@ TEST_F(DockPlacementTest, DesignedBarFloatsOnItsForm) {
     EXPECT_FALSE(IsWindowVisible(bar->DockForm()->WindowHandle()));
 }
 
-TEST_F(DockPlacementTest, FloatingShowsTheWindowOfAHiddenBar) {
+TEST_F(DockPlacementTest, FloatingKeepsTheWindowOfAHiddenBarHidden) {
     TestBar* bar = BarWithButtons();
     bar->Hide();
     bar->SetDock(dkFloat);
+    EXPECT_FALSE(bar->DockForm()->Visible()) << "no empty floating window";
+    bar->Show();
     EXPECT_TRUE(bar->DockForm()->Visible());
 }
 

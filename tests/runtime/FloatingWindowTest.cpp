@@ -304,6 +304,7 @@ TEST_F(FloatingWindowTest, TitleBarActivationIsSharedWithTheParentForm) {
 TEST_F(FloatingWindowTest, WithoutAParentFormActivationIsOnlyDrawn) {
     SetSysColor(COLOR_ACTIVECAPTION, 0x0000FF);
     SetSysColor(COLOR_INACTIVECAPTION, 0x00FF00);
+    form->Show();
     auto* bar = new TestBar(nullptr);
     bar->SetParent(form);
     bar->HandleNeeded();
@@ -311,6 +312,7 @@ TEST_F(FloatingWindowTest, WithoutAParentFormActivationIsOnlyDrawn) {
     ProcessPendingMessages();
     FreeAndNil(form); // the bar's parent form is gone
     ASSERT_EQ(bar->ParentForm(), nullptr);
+    bar->SetDock(dkFloat); // its window went with the form; without a form it shows again
     const HWND dock = bar->DockForm()->Handle();
     TRect caption;
     ASSERT_TRUE(GetCaptionRect(dock, caption));

@@ -9,6 +9,7 @@
 #include "platform/core/Strings.h"
 #include "platform/stream/TextForm.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +159,28 @@ TEST_F(IniPersistenceTest, ReadClampsTheFloatingRectangleToTheScreen) {
     }
 }
 
+// Values past the coordinate range are brought into it before any arithmetic.
+TEST_F(IniPersistenceTest, ReadClampsExtremeValuesToTheCoordinateRange) {
+    TestBar* bar = NamedBar("ToolBar1");
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"int limits", INT_MAX, INT_MAX, INT_MIN, INT_MIN, Bounds(1024, 768, 0, 0)},
+        {"negative limits", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+         Bounds(1024 - kMaxCoord, 768 - kMaxCoord, kMaxCoord, kMaxCoord)},
+        {"past the range", 2147483647, 5, 40000, 30, Bounds(1024 - 32767, 5, 32767, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFloat("ToolBar1", c.left, c.top, c.width, c.height);
+        bar->IniRead();
+        EXPECT_EQ(FloatRect(bar), c.expected);
+    }
+}
+
 TEST_F(IniPersistenceTest, ReadWithoutAFileKeepsTheRectangleClampedAndReappliesTheDock) {
     TestBar* bar = NamedBar("ToolBar1");
     bar->SetDock(dkBottom);
@@ -302,6 +325,39 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     bar->SetDock(dkRight);
     root.reset();
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+// An INI file that cannot be written when a bar is freed: the bar, its floating window and
+// its tools go all the same, and the error reaches the application's exception handler.
+TEST_F(IniPersistenceTest, AFailedSaveOnDestructionIsReportedAndTheBarIsFreedAllTheSame) {
+    std::vector<std::string> reported;
+    TObject* reportedBy = nullptr;
+    Application->OnException() = [&](TObject* sender, const Exception& e) {
+        reported.push_back(e.Message());
+        reportedBy = sender;
+    };
+    const std::string notAFolder = folder + "/file";
+    std::ofstream(notAFolder) << "x";
+    SetIniFolder(notAFolder);
+    const int forms = Screen->FormCount();
+    TestBar* bar = NewBar();
+    ThreeButtons(bar);
+    bar->SetOptions(bar->Options() + opAutoSave);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    const HWND barWindow = bar->Handle();
+    const HWND floatingWindow = bar->DockForm()->Handle();
+    ASSERT_EQ(Screen->FormCount(), forms + 1);
+
+    EXPECT_NO_THROW(bar->Free());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(notAFolder), std::string::npos) << reported[0];
+    EXPECT_EQ(reportedBy, bar);
+    EXPECT_EQ(Screen->FormCount(), forms) << "the floating window is gone";
+    EXPECT_FALSE(IsWindow(barWindow));
+    EXPECT_FALSE(IsWindow(floatingWindow));
+    EXPECT_EQ(form->ComponentCount(), 0) << "the bar and its tools are gone";
+    Application->OnException() = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/Player.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
 #include "tools/StateDump.h"
@@ -121,10 +122,11 @@ TEST_F(PlayerTest, AFailedExpectationIsReportedAndTheScriptRunsOn) {
                   "dump " +
                   dump.string() + "\n"),
               kExitExpectFailed);
-    EXPECT_NE(log_.str().find("line 1: expect ToolBar1.Dock = dkLeft failed: actual dkTop"),
+    EXPECT_NE(log_.str().find("kwplay: " + (dir_ / "script.kws").string() +
+                              ":1: expect ToolBar1.Dock = dkLeft failed: actual dkTop"),
               std::string::npos)
         << log_.str();
-    EXPECT_EQ(log_.str().find("line 2"), std::string::npos) << "line 2 holds";
+    EXPECT_EQ(log_.str().find(":2:"), std::string::npos) << "line 2 holds";
     EXPECT_TRUE(fs::exists(dump));
 }
 
@@ -299,6 +301,16 @@ TEST_F(PlayerTest, CommandLineOptionsSetTheScreenTheIniFolderAndTheFiles) {
     EXPECT_TRUE(wroteIni);
 }
 
+// The INI folder is a file: the bar cannot save its place when the form is freed. The run
+// ends normally, prints the error and says so in its status.
+TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
+    TPlayOptions options;
+    options.IniDir = Write("not-a-folder", "x").string();
+    EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
+    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
+}
+
 TEST_F(PlayerTest, DesignModeReadsTheFormAsTheDesignerWould) {
     TPlayOptions options;
     options.Design = true;
@@ -343,6 +355,78 @@ TEST_F(PlayerTest, InDesignModeVerbRunsTheComponentEditorsCommandAtTheMouse) {
             << e.what();
     }
     EXPECT_EQ(player.FindByName("kwSpace3"), nullptr);
+}
+
+TEST_F(PlayerTest, EveryOutputNamesAFileThatCannotBeWrittenAlike) {
+    const std::string missing = (dir_ / "no-such-folder").string();
+    const std::string expected = "kwplay: cannot write " + missing + "/x: no folder " + missing;
+    TPlayOptions options;
+    options.ShotPath = missing + "/x";
+    EXPECT_EQ(Run("", options), kExitError);
+    EXPECT_EQ(log_.str(), expected + "\n");
+    options = {};
+    options.DumpPath = missing + "/x";
+    EXPECT_EQ(Run("", options), kExitError);
+    EXPECT_EQ(log_.str(), expected + "\n");
+    EXPECT_EQ(Run("save " + missing + "/x\n"), kExitError);
+    EXPECT_EQ(log_.str(), "kwplay: " + (dir_ / "script.kws").string() + ":1: cannot write " +
+                              missing + "/x: no folder " + missing + "\n");
+    EXPECT_EQ(Run("dump " + dir_.string() + "\n"), kExitError);
+    EXPECT_NE(log_.str().find("cannot write " + dir_.string() + ": it is a folder"),
+              std::string::npos)
+        << log_.str();
+}
+
+TEST_F(PlayerTest, FormMessagesNameTheFileAndTheLineOnce) {
+    TPlayOptions options;
+    options.FormPath = Write("bad.dfm", "\xEF\xBB\xBFobject F: TForm\n  object B: TkwDockBar\n"
+                                        "    Dock = dkSideways\n  end\nend\n")
+                           .string();
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    const std::string message = log_.str();
+    EXPECT_EQ(message.rfind("kwplay: " + options.FormPath + ":3: ", 0), 0u) << message;
+    EXPECT_EQ(message.find("Line 3"), std::string::npos) << message;
+    EXPECT_NE(message.find("dkSideways"), std::string::npos) << message;
+
+    options.FormPath = dir_.string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_EQ(log_.str(), "kwplay: " + dir_.string() + ": it is a folder, not a file\n");
+    options.FormPath = (dir_ / "missing.dfm").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_EQ(log_.str().rfind("kwplay: " + options.FormPath + ": cannot open it", 0), 0u);
+}
+
+// The log's handlers are the runner's own: a saved form holds no trace of them, and the
+// dump shows the events unassigned.
+TEST_F(PlayerTest, LoggedEventsStayOutOfSavedFormsAndTheDump) {
+    const fs::path saved = dir_ / "saved.dfm";
+    auto player = Play("drag 450 128 360 280\nsave " + saved.string() + "\n");
+    EXPECT_EQ(ReadAll(saved).find(" On"), std::string::npos) << ReadAll(saved);
+    const TJson dump = player->Dump();
+    EXPECT_EQ(Prop(dump, "ToolBar1", "OnDocked"), "nil");
+    EXPECT_GT(dump.Find("events")->Size(), 0u);
+    // A handler the script binds by name replaces nothing of the form's.
+    player->Play(ParseScript("set ToolBar1.OnDocked = SomeHandler\nexpect ToolBar1.OnDocked = "
+                             "SomeHandler\n"));
+    EXPECT_EQ(player->Failures(), 0);
+}
+
+TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
+    {
+        TPlayOptions options;
+        options.Settings = {{"Metrics.SM_CXFRAME", "7"}, {"Screen.NewStyleControls", "False"}};
+        TPlayer player(options, log_);
+        player.LoadFile((ExamplesDir() / "docked.dfm").string());
+        EXPECT_EQ(player.ValueOf("Metrics.SM_CXFRAME"), "7");
+        EXPECT_EQ(player.ValueOf("Screen.NewStyleControls"), "False");
+        for (const char* bad : {"set Metrics.SM_NOTHING = 1", "set Metrics.SM_CXFRAME = -1",
+                                "set Colors.clBtnFace = clBtnShadow", "set Screen.Cursor = crDrag",
+                                "expect Screen.Cursor = crNothing"})
+            EXPECT_THROW(player.Play(ParseScript(bad)), EScriptError) << bad;
+    }
+    EXPECT_TRUE(NewStyleControls());
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {

@@ -1,12 +1,12 @@
-// The live presenter against a real X server. These run only when $DISPLAY names one
-// (for instance under xvfb-run) and are skipped otherwise.
+// The single-canvas X11 presenter (--desktop) against a real X server.
 
-#include "PresentTestSupport.h"
 #include "platform/present/Presenter.h"
+#include "present/PresentTestSupport.h"
 
 #ifdef KW_HAVE_X11
 
-#include "platform/present/X11Presenter.h"
+#include "platform/present/X11DesktopPresenter.h"
+#include "x11/X11TestSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,18 +16,13 @@
 namespace kw::test {
 namespace {
 
-class X11Test : public PresentTest {
+class X11DesktopTest : public PresentTest {
   protected:
     void SetUp() override {
         PresentTest::SetUp();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no X11 display";
-        try {
-            presenter = std::make_unique<X11Presenter>();
-        } catch (const EPresenterError& e) {
-            GTEST_SKIP() << e.what();
-        }
+        if (!OpenX11Presenter()) // skips, or fails under KW_REQUIRE_X11, without a display
+            GTEST_SKIP() << "no usable X11 display";
+        presenter = std::make_unique<X11DesktopPresenter>();
         presenter->SetIdleWake(10);
         // A second connection plays the part of the user.
         user = XOpenDisplay(nullptr);
@@ -82,11 +77,11 @@ class X11Test : public PresentTest {
         });
     }
 
-    std::unique_ptr<X11Presenter> presenter;
+    std::unique_ptr<X11DesktopPresenter> presenter;
     Display* user = nullptr;
 };
 
-TEST_F(X11Test, WindowShowsTheComposedScreenAndFollowsItsSize) {
+TEST_F(X11DesktopTest, WindowShowsTheComposedScreenAndFollowsItsSize) {
     SetSystemMetric(SM_CXSCREEN, 320);
     SetSystemMetric(SM_CYSCREEN, 200);
     const HWND below = Popup(20, 20, 150, 100);
@@ -117,7 +112,7 @@ TEST_F(X11Test, WindowShowsTheComposedScreenAndFollowsItsSize) {
     EXPECT_EQ(shown.Pixel(150, 100), kGreen);
 }
 
-TEST_F(X11Test, PointerEventsBecomeWindowSystemInput) {
+TEST_F(X11DesktopTest, PointerEventsBecomeWindowSystemInput) {
     Popup(10, 10, 100, 100, &log);
     presenter->Present();
     SendMotion(30, 40);
@@ -135,7 +130,7 @@ TEST_F(X11Test, PointerEventsBecomeWindowSystemInput) {
     EXPECT_EQ(pointer, (TPoint{50, 60}));
 }
 
-TEST_F(X11Test, ClosingTheWindowEndsTheLoop) {
+TEST_F(X11DesktopTest, ClosingTheWindowEndsTheLoop) {
     presenter->Present();
     SendClose();
     XFlush(user);
@@ -144,7 +139,7 @@ TEST_F(X11Test, ClosingTheWindowEndsTheLoop) {
     EXPECT_LT(presenter->FramesRun(), 500u);
 }
 
-TEST_F(X11Test, ClockFollowsRealTimeAndTheLoopSleepsBetweenTimers) {
+TEST_F(X11DesktopTest, ClockFollowsRealTimeAndTheLoopSleepsBetweenTimers) {
     presenter->SetIdleWake(1000);
     int fired = 0;
     SetTimer(0, 0, 50, [&](UINT_PTR) { ++fired; });

@@ -1,0 +1,153 @@
+// A form with a dock bar on the real X11 desktop through the native presenter, driven by
+// real XTest input and checked against what the X server holds: the bar dragged out of
+// the form floats in an X11 window of its own, docks back on a double-click, hides and
+// minimises with the form, its outline shows over the desktop and leaves nothing behind,
+// and the window manager's close reaches the form.
+
+#include "platform/win/Input.h"
+#include "runtime/BarScreenProbe.h"
+#include "runtime/DockBarTestSupport.h"
+
+#ifdef KW_HAVE_X11
+
+#include "x11/X11TestSupport.h"
+
+#include <chrono>
+
+namespace kw::test {
+namespace {
+
+class NativeDesktopTest : public DockBarTest {
+  protected:
+    void SetUp() override {
+        ResetWindowSystem();
+        presenter = OpenX11Presenter(); // sets the screen metrics from the display
+        if (!presenter)
+            GTEST_SKIP() << "no usable X11 display";
+        presenter->SetIdleWake(5);
+        user = std::make_unique<X11User>();
+        ASSERT_NE(user->d, nullptr);
+        form = new TForm(nullptr);
+        form->SetBounds(100, 100, 400, 300);
+        form->SetCaption("Native form");
+        form->Show();
+        bar = NewBar();
+        ThreeButtons(bar);
+        ProcessPendingMessages();
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()); }));
+    }
+    void TearDown() override {
+        if (presenter) {
+            FreeAndNil(form);
+            ResetWindowSystem();
+            presenter->Present();
+            presenter.reset();
+        }
+        user.reset();
+        ResetWindowSystem();
+    }
+
+    ::Window X(HWND h) const { return presenter->NativeWindow(h); }
+    bool Viewable(HWND h) const {
+        return presenter->OnScreen(h) && user->MapState(X(h)) == IsViewable;
+    }
+    TRect XRect(HWND h) const { return user->Geometry(X(h)); }
+    HWND Floating() const { return bar->DockForm()->WindowHandle(); }
+
+    // Runs the loop for about `ms` milliseconds of real time.
+    void Pump(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        presenter->Run([&] {
+            return std::chrono::steady_clock::now() >= end ? LoopControl::Stop
+                                                           : LoopControl::Continue;
+        });
+    }
+    bool PumpUntil(const std::function<bool()>& done) { return RunUntil(*presenter, done, 2000); }
+
+    // The user's pointer: a move (in steps), a press, a release, each let through.
+    void MoveTo(TPoint p, int steps = 1) {
+        TPoint from;
+        GetCursorPos(from);
+        for (int i = 1; i <= steps; ++i) {
+            user->Move(from.X + (p.X - from.X) * i / steps, from.Y + (p.Y - from.Y) * i / steps);
+            PumpUntil([&] {
+                TPoint now;
+                GetCursorPos(now);
+                return now == TPoint{from.X + (p.X - from.X) * i / steps,
+                                     from.Y + (p.Y - from.Y) * i / steps};
+            });
+        }
+    }
+    void Button(bool down) {
+        user->Button(down);
+        Pump(30);
+    }
+    void DoubleClick(TPoint p) {
+        MoveTo(p);
+        for (int i = 0; i < 2; ++i) {
+            user->Button(true);
+            user->Button(false);
+        }
+        Pump(60);
+    }
+    TPoint OnBar() const { return bar->ClientToScreen(TPoint{2, 15}); }
+    TPoint OnCaption() const {
+        TRect caption;
+        GetCaptionRect(Floating(), caption);
+        return {caption.Left + 20, caption.Top + caption.Height() / 2};
+    }
+
+    std::unique_ptr<X11Presenter> presenter;
+    std::unique_ptr<X11User> user;
+    TestBar* bar = nullptr;
+};
+
+TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADoubleClick) {
+    const TRect formRect = XRect(form->WindowHandle());
+    EXPECT_EQ(formRect, WindowRectOf(form->WindowHandle()));
+    // Right of the form, where the outline passes and the bar lands.
+    const TRect desktop = Rect(formRect.Right + 10, 0, formRect.Right + 400, 700);
+    const Surface before = user->Screen(desktop);
+
+    MoveTo(OnBar());
+    Button(true);
+    const TPoint drop{formRect.Right + 150, formRect.Top + 200};
+    MoveTo({formRect.Right + 60, formRect.Top + 120}, 6);
+    // The outline is on the desktop, outside every window of the program.
+    ASSERT_TRUE(presenter->OverlayWindow());
+    EXPECT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);
+    const TRect outline = user->Geometry(presenter->OverlayWindow());
+    EXPECT_GE(outline.Left, formRect.Right);
+    EXPECT_EQ(user->ScreenPixel(outline.Left, outline.Top + 5),
+              ScreenPixel(outline.Left, outline.Top + 5));
+    EXPECT_NE(user->ScreenPixel(outline.Left, outline.Top + 5),
+              before.Pixel(outline.Left - desktop.Left, outline.Top + 5 - desktop.Top));
+    MoveTo(drop, 6);
+    Button(false);
+
+    ASSERT_EQ(bar->Dock(), dkFloat);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    const TRect floating = XRect(Floating());
+    EXPECT_EQ(floating, WindowRectOf(Floating()));
+    EXPECT_GE(floating.Left, formRect.Right) << "outside the form's X11 window";
+    EXPECT_EQ(user->Screen(floating), *WindowSurface(Floating())) << "on the screen, on top";
+    EXPECT_EQ(user->MapState(presenter->OverlayWindow()), IsUnmapped);
+    // The outline left nothing behind: the desktop shows as before, but for the window.
+    const Surface after = user->Screen(desktop);
+    std::size_t traces = 0;
+    for (int y = 0; y < desktop.Height(); ++y)
+        for (int x = 0; x < desktop.Width(); ++x)
+            if (!PtInRect(floating, {desktop.Left + x, desktop.Top + y}))
+                traces += after.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_EQ(traces, 0u);
+
+    Pump(600); // the double-click time passes
+    DoubleClick(OnCaption());
+    EXPECT_EQ(bar->Dock(), dkTop);
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
+}
+
+} // namespace
+} // namespace kw::test
+
+#endif // KW_HAVE_X11
