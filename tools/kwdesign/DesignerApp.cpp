@@ -19,7 +19,6 @@
 #include "platform/designer/Palette.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CaptionText.h"
-#include "platform/gfx/Picture.h"
 #include "platform/stream/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Metrics.h"
@@ -188,9 +187,7 @@ void TDesignerApp::ShowPalettePage(int index) {
         b->SetGroupIndex(1);
         b->SetBounds(inner.Left + static_cast<int>(paletteButtons_.size()) * (kButtonSize + 2),
                      inner.Top, kButtonSize, kButtonSize);
-        TPicture picture;
-        picture.Bitmap().Assign(&glyph);
-        b->SetGlyph(&picture);
+        b->SetGlyph(&glyph);
         b->SetHint(cls ? cls->Name() : "Pointer");
         b->SetShowHint(true);
         b->OnClick() = [this, cls](TObject*) { PickClass(cls); };
