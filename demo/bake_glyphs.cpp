@@ -8,6 +8,7 @@
 // the designer reads it and written with the stored-form writer, as the designer saves.
 
 #include "demo/DemoForm.h"
+#include "demo/SavedPlaces.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Strings.h"
@@ -33,9 +34,22 @@ bool LoadInto(TPicture& picture, const fs::path& dir, const std::string& file) {
     return true;
 }
 
+// The same for a bitmap (a speed button's glyph).
+bool LoadInto(TBitmap& bitmap, const fs::path& dir, const std::string& file) {
+    const fs::path path = dir / file;
+    if (!fs::exists(path))
+        return false;
+    bitmap.LoadFromFile(path.string());
+    if (bitmap.Empty())
+        throw EFileError("kwdemo_bake: " + path.string() + " did not load");
+    return true;
+}
+
 int Bake(const std::string& source, const std::string& output, const fs::path& images) {
     ResetWindowSystem();
     demo::RegisterDemoClasses();
+    // The bars save their places: not the user's, and not into the baked form.
+    const demo::EmptyIniFolder noSavedPlaces;
     ReadOptions options;
     options.Designing = true;
     TComponent* root = ReadComponentTextFile(source, nullptr, options);

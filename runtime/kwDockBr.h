@@ -13,6 +13,7 @@
 #include "runtime/kwGradient.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace kw {
 
@@ -151,6 +152,10 @@ class TkwDockBar : public TCustomPanel {
 
     // Sizes the floating window to the children's preferred size (with opAutoSize).
     void ReSetFloatSize();
+    // Ends a drag of this bar under way, as Escape does: the outline erased, the capture
+    // released, nothing docked or moved.
+    void CancelDrag();
+    void SetParent(TWinControl* parent) override;
     // The right and bottom edges of the farthest visible free children, at least 10 x 10.
     TPoint GetMinSize() const;
     // Shifts every free child by (dx, dy).
@@ -158,6 +163,10 @@ class TkwDockBar : public TCustomPanel {
     // The placement and floating rectangle in the application's INI file.
     virtual void IniWrite();
     virtual void IniRead();
+
+    // Whether the floating window belongs on the screen: at run time, the bar floats and
+    // is visible, and its parent form (when it has one) is showing and not minimised.
+    bool FloatingWindowWanted() const;
 
     TDockForm* DockForm() const { return FDockForm; }
     TDockAlign LastDock() const { return FLastDock; }
@@ -196,6 +205,11 @@ class TkwDockBar : public TCustomPanel {
     void wmMouseMove(TMessage& message);
     void wmLButtonUp(TMessage& message);
     void wmLButtonDblClk(TMessage& message);
+    void WMCaptureChanged(TMessage& message);
+    void WMCancelMode(TMessage& message);
+    void WMDestroy(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void KeyDown(UINT& key, TShiftState shift) override;
     void CMParentColorChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
@@ -223,14 +237,17 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
+    void ResizeToPreferredSize();
 
     int FGapSize = 0;
     std::unique_ptr<TkwDockBack> FBackground;
     uint16_t FSpacesSize = 10;
     TNotifyEvent FOnDocked;
     bool FDocking = false;
+    int FResizeDepth = 0; // nested ResizeComponent calls now running
     int FMaxChildHeight = 0;
     std::unique_ptr<TList<TControl>> FControlList;
     TDockAlign FDock = dkFloat;
@@ -267,8 +284,11 @@ class TkwSpace : public TGraphicControl {
     void Paint() override;
 };
 
+struct THookLink;
+
 // A component that replaces another window's procedure, passes every message on to the
-// procedure it replaced, and follows the window when it is recreated.
+// procedure it replaced, and follows the window when it is recreated. Several may hook
+// one window and unhook in any order.
 class TkwBaseSubClass : public TComponent {
     KW_CLASS(TkwBaseSubClass, TComponent)
 
@@ -281,6 +301,9 @@ class TkwBaseSubClass : public TComponent {
     void SetActive(bool value);
     HWND Handle() const { return FHandle; }
     void SetHandle(HWND value);
+    // While hooked: the procedure put on the window, and the one it replaced.
+    WNDPROC ObjectInstance() const { return FObjectInstance; }
+    WNDPROC OldWndProc() const { return FOldWndProc; }
     TEvent<TObject*, intptr_t, intptr_t>& OnNotify() { return FOnNotify; }
 
     virtual void WndProc(TMessage& message);
@@ -304,6 +327,7 @@ class TkwBaseSubClass : public TComponent {
     WNDPROC FOldWndProc = nullptr;
     TWinControl* FControl = nullptr;
     TTimer* FRetryTimer = nullptr;
+    std::shared_ptr<THookLink> FLink; // this hook's place in the window's chain while hooked
 };
 
 // Ticks waited for a recreated window, shared by all hooks.
@@ -316,6 +340,10 @@ class TkwDockFormSub : public TkwBaseSubClass {
   public:
     using TkwBaseSubClass::TkwBaseSubClass;
     void WndProc(TMessage& message) override;
+    void Rehook() override;
+
+  private:
+    void CancelOwnersDrag();
 };
 
 // Whether `handle` is the floating window of one of `form`'s bars.

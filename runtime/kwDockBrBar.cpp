@@ -89,6 +89,18 @@ void TkwDockBar::Dispatch(TMessage& message) {
     case WM_MOUSEMOVE:
         wmMouseMove(message);
         break;
+    case WM_CAPTURECHANGED:
+        WMCaptureChanged(message);
+        break;
+    case WM_CANCELMODE:
+        WMCancelMode(message);
+        break;
+    case WM_DESTROY:
+        WMDestroy(message);
+        break;
+    case CM_ENABLEDCHANGED:
+        CMEnabledChanged(message);
+        break;
     case CM_PARENTCOLORCHANGED:
         CMParentColorChanged(message);
         break;
@@ -141,7 +153,6 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
     SetHeight(10);
     SetBevelOuter(bvNone);
     SetBorderWidth(4);
-    gDragging = false;
     FDock = dkTop;
     FSortOrientation = 255;
     FTitleFont->OnChange = [this](TObject* sender) { FontChanged(sender); };
@@ -156,9 +167,16 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
 }
 
 void TkwDockBar::Destroy() {
-    // Before the floating window goes, so the rectangle written is the window's.
-    if (FOptions.Contains(opAutoSave))
-        IniWrite();
+    CancelDrag();
+    // Before the floating window goes, so the rectangle written is the window's. A failure
+    // goes to the application: the bar is freed all the same.
+    if (FOptions.Contains(opAutoSave)) {
+        try {
+            IniWrite();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
     FTitleFont.reset();
     FControlList.reset();
     FBackground.reset();
@@ -216,10 +234,11 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
-        if (component == FDockParent)
-            FDockParent = nullptr;
         if (component == FParentForm)
             FParentForm = nullptr;
+        // A floating bar whose dock parent goes docks on its form from then on.
+        if (component == FDockParent)
+            FDockParent = FParentForm && !FParentForm->Destroying() ? FParentForm : nullptr;
     }
     inherited::Notification(component, operation);
 }
@@ -286,6 +305,7 @@ void TkwDockBar::FontChanged(TObject*) {
 }
 
 void TkwDockBar::SetDockHeight(int value) {
+    value = ClampExtent(value);
     if (value == FDockHeight)
         return;
     FDockHeight = value;
@@ -294,6 +314,7 @@ void TkwDockBar::SetDockHeight(int value) {
 }
 
 void TkwDockBar::SetDockWidth(int value) {
+    value = ClampExtent(value);
     if (value == FDockWidth)
         return;
     FDockWidth = value;
@@ -353,8 +374,10 @@ void TkwDockBar::CMTextChanged(TMessage& message) {
 }
 
 void TkwDockBar::CMVisibleChanged(TMessage& message) {
+    if (!Visible())
+        CancelDrag();
     if (FDock == dkFloat)
-        FDockForm->SetVisible(Visible());
+        FDockForm->SetVisible(FloatingWindowWanted());
     inherited::CMVisibleChanged(message);
     if (!Designing()) {
         if (Visible())
@@ -373,20 +396,22 @@ std::string IniFileName() {
 } // namespace
 
 void TkwDockBar::IniWrite() {
+    // One record, written at once: two programs closing together leave one or the other.
     TIniFile ini(IniFileName());
-    ini.WriteInteger(Name(), "FloatLeft", GetFloatLeft());
-    ini.WriteInteger(Name(), "FloatTop", GetFloatTop());
-    ini.WriteInteger(Name(), "FloatWidth", GetFloatWidth());
-    ini.WriteInteger(Name(), "FloatHeight", GetFloatHeight());
-    ini.WriteInteger(Name(), "Dock", static_cast<int>(FDock));
+    ini.WriteIntegers(Name(), {{"FloatLeft", GetFloatLeft()},
+                               {"FloatTop", GetFloatTop()},
+                               {"FloatWidth", GetFloatWidth()},
+                               {"FloatHeight", GetFloatHeight()},
+                               {"Dock", static_cast<int>(FDock)}});
 }
 
 void TkwDockBar::IniRead() {
     TIniFile ini(IniFileName());
-    const int width = ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth());
-    const int height = ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight());
-    const int top = std::max(0, ini.ReadInteger(Name(), "FloatTop", GetFloatTop()));
-    const int left = std::max(0, ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft()));
+    // Values from the file are brought into the coordinate range first.
+    const int width = ClampExtent(ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth()));
+    const int height = ClampExtent(ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight()));
+    const int top = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop())));
+    const int left = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft())));
     FDockForm->SetBounds(left, top, width, height);
     SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
     SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));

@@ -3,18 +3,22 @@
 
 #include "platform/win/Desktop.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kw {
 
 // --- Dock placement ------------------------------------------------------------------
 
 void TkwDockBar::SetDock(TDockAlign value) {
+    // Placed by code while the user drags it: the drag is over.
+    EndDrag();
     // 1-3: record the new placement and the last edge.
     FDocking = true;
     const TDockAlign old = FDock;
@@ -28,7 +32,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
     // 5: place.
     switch (value) {
     case dkFloat:
-        if (GetFloatWidth() + GetFloatHeight() < 30 && FOptions.Contains(opAutoSize))
+        if (int64_t{GetFloatWidth()} + GetFloatHeight() < 30 && FOptions.Contains(opAutoSize))
             ReSetFloatSize();
         if (Designing()) {
             inherited::SetAlign(alNone);
@@ -42,7 +46,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
         SetParent(FDockForm);
         inherited::SetAlign(alClient);
         FDockForm->EnableAlign();
-        FDockForm->SetVisible(true);
+        FDockForm->SetVisible(FloatingWindowWanted());
         return; // a floating placement raises no OnDocked and keeps FDocking set
     case dkTop:
     case dkBottom: {
@@ -52,7 +56,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
             SetParent(FDockParent);
         if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
             const TRect r = CalcPreferredSize(Rect(0, 0, Width(), FDockHeight), acTop);
-            SetHeight(r.Height() + 2 * BorderWidth());
+            SetHeight(Saturate(int64_t{r.Height()} + 2 * int64_t{BorderWidth()}));
         } else {
             SetHeight(FDockHeight);
         }
@@ -66,7 +70,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
             SetParent(FDockParent);
         if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
             const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, Height()), acSide);
-            SetWidth(r.Width() + 2 * BorderWidth());
+            SetWidth(Saturate(int64_t{r.Width()} + 2 * int64_t{BorderWidth()}));
         } else {
             SetWidth(FDockWidth);
         }
@@ -81,13 +85,22 @@ void TkwDockBar::SetDock(TDockAlign value) {
     TriggerDockedEvent();
 }
 
+bool TkwDockBar::FloatingWindowWanted() const {
+    if (FDock != dkFloat || !Visible() || Designing())
+        return false;
+    if (!FParentForm)
+        return true;
+    return FParentForm->HandleAllocated() && FParentForm->Showing() &&
+           !IsIconic(FParentForm->Handle());
+}
+
 void TkwDockBar::ReSetFloatSize() {
     if (!FOptions.Contains(opAutoSize))
         return;
     const TRect r = CalcPreferredSize(Rect(0, 0, Width(), Height()), acTop);
     const TPoint f = FDockForm->GetFrameSize();
-    SetFloatWidth(r.Width() + f.X);
-    SetFloatHeight(r.Height() + f.Y);
+    SetFloatWidth(Saturate(int64_t{r.Width()} + f.X));
+    SetFloatHeight(Saturate(int64_t{r.Height()} + f.Y));
 }
 
 // --- The floating window -------------------------------------------------------------
@@ -249,20 +262,20 @@ void TDockForm::WMSizing(TMessage& message) {
     const int w = proposed->Width();
     const int h = proposed->Height();
     const TPoint f = GetFrameSize();
-    TRect r = Rect(0, 0, w - f.X, h - f.Y);
+    TRect r = Rect(0, 0, Saturate(int64_t{w} - f.X), Saturate(int64_t{h} - f.Y));
     const auto edge = sizing.Edge();
     if (edge == WMSZ_LEFT || edge == WMSZ_RIGHT)
         r = FDockBar->CalcPreferredSize(r, acAcross);
     else if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM)
         r = FDockBar->CalcPreferredSize(r, acDown);
-    const int nw = r.Width() + f.X;
-    const int nh = r.Height() + f.Y;
+    const int nw = Saturate(int64_t{r.Width()} + f.X);
+    const int nh = Saturate(int64_t{r.Height()} + f.Y);
     if (edge == WMSZ_LEFT || edge == WMSZ_TOP) {
-        proposed->Left = proposed->Right - nw;
-        proposed->Top = proposed->Bottom - nh;
+        proposed->Left = Saturate(int64_t{proposed->Right} - nw);
+        proposed->Top = Saturate(int64_t{proposed->Bottom} - nh);
     } else if (edge == WMSZ_RIGHT || edge == WMSZ_BOTTOM) {
-        proposed->Right = proposed->Left + nw;
-        proposed->Bottom = proposed->Top + nh;
+        proposed->Right = Saturate(int64_t{proposed->Left} + nw);
+        proposed->Bottom = Saturate(int64_t{proposed->Top} + nh);
     }
 }
 
@@ -283,20 +296,30 @@ constexpr int kZoneStart = 25;
 constexpr int kZoneDepth = 35;
 constexpr int kReanchor = 10;
 
-// One drag at a time: the pressed bar holds the mouse capture.
-bool gDragMoved = false;
-TRect gDragRect;
-TPoint gDragLastPos;
-TRect gDragStartRect;
-int gDragFloatWidth = 0;
-int gDragFloatHeight = 0;
-int gDragTopWidth = 0;
-int gDragDockHeight = 0;
-bool gDragThick = false;
-TRect gTopZone;
-TRect gBottomZone;
-TRect gLeftZone;
-TRect gRightZone;
+// The drag under way. One at a time: the pressed bar holds the mouse capture (and the
+// keyboard focus, so that Escape reaches it). gDragging is true exactly while `bar` is set;
+// the other fields keep their values after the drag, until the next press.
+struct TDragState {
+    TkwDockBar* bar = nullptr; // the pressed bar; null while idle
+    bool moved = false;        // the pointer has left startRect since the press
+    bool drawn = false;        // the outline (rect, thick) is on the screen
+    TRect rect;                // the outline as last drawn, screen coordinates
+    TPoint lastPos;            // the press or the last processed move, bar coordinates
+    TRect startRect;           // moves inside it are ignored, bar coordinates
+    TSize pressShape;          // the bar's (or its floating window's) size at the press
+    int floatWidth = 0;
+    int floatHeight = 0;
+    int topWidth = 0;
+    int dockHeight = 0;
+    bool thick = false;
+    TRect topZone;
+    TRect bottomZone;
+    TRect leftZone;
+    TRect rightZone;
+    HWND focusBefore = 0; // the focus at the press, given back at the end
+};
+
+TDragState gDrag;
 
 TPoint MessagePoint(const TMessage& m) {
     return {PointLParamX(m.LParam), PointLParamY(m.LParam)};
@@ -315,42 +338,78 @@ void TkwDockBar::DrawDragFrame(HDC dc, const TRect& rect, bool thick) {
         DrawFocusRect(dc, r);
 }
 
+// Every way a drag ends comes here: the release, a double-click, Escape, the capture lost,
+// the bar hidden, disabled, placed by code, moved elsewhere or going away. The outline is
+// erased, the capture and the focus given back; the release then decides the drop.
+void TkwDockBar::EndDrag() {
+    if (gDrag.bar != this)
+        return;
+    gDrag.bar = nullptr;
+    gDragging = false;
+    if (gDrag.drawn) {
+        gDrag.drawn = false;
+        const HDC dc = GetDC(0);
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        ReleaseDC(0, dc);
+    }
+    const HWND focusBefore = std::exchange(gDrag.focusBefore, 0);
+    const HWND own = WindowHandle();
+    if (own && GetCapture() == own)
+        ReleaseCapture();
+    // The focus goes back where it was, unless that would activate another window.
+    if (own && GetFocus() == own && IsWindow(focusBefore) && focusBefore != own &&
+        GetAncestorTopLevel(focusBefore) == GetActiveWindow())
+        ::kw::SetFocus(focusBefore);
+}
+
+void TkwDockBar::CancelDrag() {
+    EndDrag();
+}
+
 void TkwDockBar::wmLButtonDown(TMessage& message) {
+    if (gDrag.bar)
+        gDrag.bar->EndDrag(); // one drag at a time
     if (!FOptions.Contains(opLock) && FDockParent) {
-        if (FDock != dkFloat && GetFloatWidth() + GetFloatHeight() < 30)
+        if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
             ReSetFloatSize();
         TRect r;
         GetWindowRect(FDockParent->Handle(), r);
         r.Top += kZoneStart;
         if (FOptions.Contains(opAllowTopBtmDock)) {
-            gTopZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
-            gBottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
+            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
+            gDrag.bottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
         } else {
-            gTopZone = {};
-            gBottomZone = {};
+            gDrag.topZone = {};
+            gDrag.bottomZone = {};
         }
         if (FOptions.Contains(opAllowSideDock)) {
-            gLeftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
-            gRightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
+            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
+            gDrag.rightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
         } else {
-            gLeftZone = {};
-            gRightZone = {};
+            gDrag.leftZone = {};
+            gDrag.rightZone = {};
         }
-        GetWindowRect(FDock == dkFloat ? FDockForm->Handle() : Handle(), gDragRect);
-        gDragLastPos = MessagePoint(message);
+        GetWindowRect(FDock == dkFloat ? FDockForm->Handle() : Handle(), gDrag.rect);
+        gDrag.pressShape = {gDrag.rect.Width(), gDrag.rect.Height()};
+        gDrag.lastPos = MessagePoint(message);
         const int cx = GetSystemMetrics(SM_CXDOUBLECLK);
         const int cy = GetSystemMetrics(SM_CYDOUBLECLK);
-        gDragStartRect = Bounds(gDragLastPos.X - cx / 2, gDragLastPos.Y - cy / 2, cx, cy);
-        gDragFloatWidth = GetFloatWidth();
-        gDragFloatHeight = GetFloatHeight();
-        gDragTopWidth = gTopZone.Right - gTopZone.Left;
-        gDragDockHeight = FDockHeight;
-        gDragMoved = false;
+        gDrag.startRect = Bounds(gDrag.lastPos.X - cx / 2, gDrag.lastPos.Y - cy / 2, cx, cy);
+        gDrag.floatWidth = GetFloatWidth();
+        gDrag.floatHeight = GetFloatHeight();
+        gDrag.topWidth = gDrag.topZone.Right - gDrag.topZone.Left;
+        gDrag.dockHeight = FDockHeight;
+        gDrag.moved = false;
+        gDrag.focusBefore = GetFocus();
         SetCapture(Handle());
+        gDrag.bar = this;
         gDragging = true;
-        gDragThick = FDock == dkFloat;
+        if (GetFocus() != Handle())
+            ::kw::SetFocus(Handle());
+        gDrag.thick = FDock == dkFloat;
         const HDC dc = GetDC(0);
-        DrawDragFrame(dc, gDragRect, gDragThick);
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        gDrag.drawn = true;
         ReleaseDC(0, dc);
     }
     inherited::Dispatch(message);
@@ -358,70 +417,74 @@ void TkwDockBar::wmLButtonDown(TMessage& message) {
 
 void TkwDockBar::wmMouseMove(TMessage& message) {
     const TPoint pos = MessagePoint(message);
-    if (gDragging && (gDragMoved || !PtInRect(gDragStartRect, pos))) {
-        gDragMoved = true;
+    // A move without the button means its release went elsewhere: the drag is over.
+    if (gDrag.bar == this && !(message.WParam & MK_LBUTTON))
+        EndDrag();
+    if (gDrag.bar == this && (gDrag.moved || !PtInRect(gDrag.startRect, pos))) {
+        gDrag.moved = true;
         const HDC dc = GetDC(0);
-        DrawDragFrame(dc, gDragRect, gDragThick);
-        gDragThick = false;
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        gDrag.drawn = false;
+        gDrag.thick = false;
         const TPoint pt = ClientToScreen(pos);
         TWinControl* p = Parent();
         TSize s;
-        if (PtInRect(gTopZone, pt) || PtInRect(gBottomZone, pt)) {
+        if (PtInRect(gDrag.topZone, pt) || PtInRect(gDrag.bottomZone, pt)) {
             kw::SetCursor(Screen->Cursors(crDrag));
             s = {p->Width(), FDockHeight};
-            if (FOptions.Contains(opAutoSize)) {
+            // Sized as the drop will size it (SetDock).
+            if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
                 const TRect r = CalcPreferredSize(Rect(0, 0, p->Width(), FDockHeight), acTop);
                 s = {r.Width(), r.Height()};
             }
-        } else if (PtInRect(gLeftZone, pt) || PtInRect(gRightZone, pt)) {
+        } else if (PtInRect(gDrag.leftZone, pt) || PtInRect(gDrag.rightZone, pt)) {
             kw::SetCursor(Screen->Cursors(crDrag));
             s = {FDockWidth, p->Height()};
-            if (FOptions.Contains(opAutoSize)) {
+            if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
                 const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, p->Height()), acSide);
                 s = {r.Width(), r.Height()};
             }
         } else {
             kw::SetCursor(Screen->Cursors(crDefault));
             if (FOptions.Contains(opAllowFloat)) {
-                gDragThick = true;
-                s = {gDragFloatWidth, gDragFloatHeight};
+                gDrag.thick = true;
+                s = {gDrag.floatWidth, gDrag.floatHeight};
+            } else if (gDrag.topWidth > 0 && gDrag.dockHeight > 0) {
+                s = {gDrag.topWidth, gDrag.dockHeight};
             } else {
-                s = {gDragTopWidth, gDragDockHeight};
+                s = gDrag.pressShape; // never an empty outline: the bar's own shape
             }
         }
-        gDragRect = Bounds(gDragRect.Left, gDragRect.Top, s.cx, s.cy);
-        OffsetRect(gDragRect, pos.X - gDragLastPos.X, pos.Y - gDragLastPos.Y);
-        if (!PtInRect(gDragRect, pt))
-            gDragRect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
-        DrawDragFrame(dc, gDragRect, gDragThick);
-        gDragLastPos = pos;
+        gDrag.rect = Bounds(gDrag.rect.Left, gDrag.rect.Top, s.cx, s.cy);
+        OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
+        if (!PtInRect(gDrag.rect, pt))
+            gDrag.rect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        gDrag.drawn = true;
+        gDrag.lastPos = pos;
         ReleaseDC(0, dc);
     }
     inherited::Dispatch(message);
 }
 
 void TkwDockBar::wmLButtonUp(TMessage& message) {
-    if (gDragging) {
+    if (gDrag.bar == this) {
         const TPoint pos = MessagePoint(message);
-        const HDC dc = GetDC(0);
-        DrawDragFrame(dc, gDragRect, gDragThick);
-        OffsetRect(gDragRect, pos.X - gDragLastPos.X, pos.Y - gDragLastPos.Y);
-        ReleaseDC(0, dc);
-        ReleaseCapture();
-        gDragging = false;
-        if (gDragMoved) {
+        EndDrag();
+        OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
+        if (gDrag.moved) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
-            if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gTopZone, pt)) {
+            if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt)) {
                 SetDock(dkTop);
-            } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gBottomZone, pt)) {
+            } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt)) {
                 SetDock(dkBottom);
-            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gLeftZone, pt)) {
+            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt)) {
                 SetDock(dkLeft);
-            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gRightZone, pt)) {
+            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt)) {
                 SetDock(dkRight);
             } else if (FOptions.Contains(opAllowFloat)) {
-                FDockForm->SetBounds(gDragRect.Left, gDragRect.Top, FDockForm->Width(),
+                FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
                                      FDockForm->Height());
                 SetDock(dkFloat);
             }
@@ -431,12 +494,50 @@ void TkwDockBar::wmLButtonUp(TMessage& message) {
 }
 
 void TkwDockBar::wmLButtonDblClk(TMessage& message) {
+    EndDrag();
     ReleaseCapture();
-    gDragging = false;
     inherited::Dispatch(message);
     if (FOptions.Contains(opAllowFloat) && FOptions.Contains(opDblClkDock) &&
         !FOptions.Contains(opLock))
         SetDock(FDock == dkFloat ? FLastDock : dkFloat);
+}
+
+// The ways a drag ends without the release.
+
+void TkwDockBar::WMCaptureChanged(TMessage& message) {
+    if (static_cast<HWND>(message.LParam) != WindowHandle())
+        EndDrag();
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::WMCancelMode(TMessage& message) {
+    EndDrag();
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::WMDestroy(TMessage& message) {
+    EndDrag();
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::CMEnabledChanged(TMessage& message) {
+    if (!Enabled())
+        EndDrag();
+    inherited::Dispatch(message);
+}
+
+void TkwDockBar::KeyDown(UINT& key, TShiftState shift) {
+    inherited::KeyDown(key, shift);
+    if (key == VK_ESCAPE && gDrag.bar == this) {
+        EndDrag();
+        key = 0;
+    }
+}
+
+void TkwDockBar::SetParent(TWinControl* parent) {
+    if (parent != Parent())
+        EndDrag();
+    inherited::SetParent(parent);
 }
 
 } // namespace kw

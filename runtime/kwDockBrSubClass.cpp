@@ -1,9 +1,13 @@
 // Parent-form integration: a component that subclasses another window's procedure, and
 // its use on a bar's parent form to keep the form's floating windows in step with it.
 
+#include "platform/core/Exceptions.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowProcedure.h"
 #include "runtime/kwDockBr.h"
+
+#include <memory>
+#include <vector>
 
 namespace kw {
 
@@ -71,26 +75,100 @@ void TkwBaseSubClass::SetHandle(HWND value) {
         Hook();
 }
 
+// One link of a window's chain of procedures. The procedure made for a hook calls the
+// hook while it is hooked; once unhooked in the middle of a chain that another subclasser
+// holds above it, the link stays in the chain and only passes messages on to `next`.
+struct THookLink {
+    HWND window = 0;
+    WNDPROC instance = nullptr;       // this link's procedure
+    WNDPROC next = nullptr;           // the procedure it passes messages on to
+    TkwBaseSubClass* owner = nullptr; // null once unhooked
+};
+
+namespace {
+
+// Every link installed in a window's chain, so that an unhook anywhere in a chain can hand
+// its successor to the link above it.
+std::vector<std::shared_ptr<THookLink>>& Links() {
+    static std::vector<std::shared_ptr<THookLink>> links;
+    return links;
+}
+
+void ForgetLink(const THookLink* link) {
+    std::erase_if(Links(), [link](const auto& l) { return l.get() == link; });
+}
+
+// Links left in the chains of windows that are gone pass nothing on any more.
+void ForgetDeadLinks() {
+    std::erase_if(Links(), [](const auto& l) {
+        if (IsWindow(l->window))
+            return false;
+        FreeObjectInstance(l->instance);
+        return true;
+    });
+}
+
+} // namespace
+
 void TkwBaseSubClass::Hook() {
     if (!IsWindow(FHandle))
         throw ENotOwnerError("Not a valid Window");
-    FOldWndProc = reinterpret_cast<WNDPROC>(GetWindowLongA(FHandle, GWL_WNDPROC));
-    FObjectInstance = MakeObjectInstance([this](TMessage& m) { WndProc(m); });
+    ForgetDeadLinks();
+    const WNDPROC old = reinterpret_cast<WNDPROC>(GetWindowLongA(FHandle, GWL_WNDPROC));
+    auto link = std::make_shared<THookLink>();
+    link->window = FHandle;
+    link->next = old;
+    link->owner = this;
+    // The procedure holds the link, not the component: it may outlive the component.
+    FObjectInstance = MakeObjectInstance([link](TMessage& m) {
+        if (link->owner)
+            link->owner->WndProc(m);
+        else
+            m.Result = CallWindowProcA(link->next, link->window, m.Msg, m.WParam, m.LParam);
+    });
     if (!FObjectInstance)
         throw EOutOfResources("Windows Resources Exhausted");
+    FOldWndProc = old;
+    link->instance = FObjectInstance;
+    FLink = link;
+    Links().push_back(link);
     SetWindowLongA(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FObjectInstance));
     FActive = true;
 }
 
+// Removes exactly this hook's link from the window's chain, wherever it sits: at the top
+// the window gets the procedure below it back; below another hook of this kind, that hook
+// passes messages on to it instead. Below a procedure of any other kind the link has to
+// stay in the chain, passing messages on.
 void TkwBaseSubClass::Unhook() {
-    if (IsWindow(FHandle) && FOldWndProc) {
-        SetWindowLongA(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FOldWndProc));
-        FOldWndProc = nullptr;
-    }
-    if (FObjectInstance) {
+    if (std::shared_ptr<THookLink> link = std::move(FLink)) {
+        link->owner = nullptr;
+        link->next = FOldWndProc;
+        bool unlinked = !IsWindow(FHandle);
+        if (!unlinked &&
+            GetWindowLongA(FHandle, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(link->instance)) {
+            SetWindowLongA(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(link->next));
+            unlinked = true;
+        }
+        for (const auto& above : Links()) {
+            if (unlinked)
+                break;
+            if (above != link && above->window == FHandle && above->next == link->instance) {
+                above->next = link->next;
+                if (above->owner)
+                    above->owner->FOldWndProc = link->next;
+                unlinked = true;
+            }
+        }
+        if (unlinked) {
+            FreeObjectInstance(link->instance);
+            ForgetLink(link.get());
+        }
+    } else if (FObjectInstance) {
         FreeObjectInstance(FObjectInstance);
-        FObjectInstance = nullptr;
     }
+    FObjectInstance = nullptr;
+    FOldWndProc = nullptr;
     FActive = false;
 }
 
@@ -106,14 +184,19 @@ void TkwBaseSubClass::WndProc(TMessage& message) {
 
 void TkwBaseSubClass::RetryTimerTick(TObject*) {
     const bool hasWindow = FControl && FControl->HandleAllocated() && FControl->Handle() != 0;
-    if (hasWindow || gRetryCount > 10) {
-        gRetryCount = 0;
-        FreeAndNil(FRetryTimer);
-        if (FControl)
-            Rehook();
-    } else {
+    if (!hasWindow && gRetryCount <= 10) {
         ++gRetryCount;
+        return;
     }
+    gRetryCount = 0;
+    if (FControl) {
+        try {
+            Rehook();
+        } catch (const Exception&) {
+            return; // the timer keeps running: the next tick tries again
+        }
+    }
+    FreeAndNil(FRetryTimer);
 }
 
 void TkwBaseSubClass::Rehook() {
@@ -150,10 +233,20 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
     return bar.ParentForm() && form && bar.ParentForm()->Handle() == form->Handle();
 }
 
+// Shows or hides a floating window on behalf of its form: shown, it does not take the
+// activation from the form the user is in.
+void SetShownWithForm(TDockForm& f, bool show) {
+    if (show && !f.Visible())
+        ShowWindow(f.Handle(), SW_SHOWNA);
+    f.SetVisible(show);
+}
+
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
+        // Shown only while the form really shows: a hidden form that is shown again
+        // while minimised keeps them hidden.
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            f.SetVisible(show);
+            SetShownWithForm(f, show && bar.FloatingWindowWanted());
     });
 }
 
@@ -177,9 +270,24 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            f.SetVisible((active & 0xFF) != 0);
+            SetShownWithForm(f, (active & 0xFF) != 0 && bar.FloatingWindowWanted());
     });
     gActivating = false;
+}
+
+// The form hidden or minimised takes its bars off the screen: a drag of the hook's bar ends.
+void TkwDockFormSub::CancelOwnersDrag() {
+    if (auto* bar = dynamic_cast<TkwDockBar*>(Owner()))
+        bar->CancelDrag();
+}
+
+// The hook missed the new window being shown while it waited for it: the floating windows
+// hidden with the old window come back with the new one.
+void TkwDockFormSub::Rehook() {
+    inherited::Rehook();
+    auto* form = dynamic_cast<TCustomForm*>(Control());
+    if (form && Active() && IsWindowVisible(form->Handle()) && !IsIconic(form->Handle()))
+        ShowDockForms(form, true);
 }
 
 void TkwDockFormSub::WndProc(TMessage& message) {
@@ -198,8 +306,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
         inherited::WndProc(message);
         if (const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam)) {
-            if (pos->flags & SWP_HIDEWINDOW)
+            if (pos->flags & SWP_HIDEWINDOW) {
+                CancelOwnersDrag();
                 ShowDockForms(form, false);
+            }
             if (pos->flags & SWP_SHOWWINDOW)
                 ShowDockForms(form, true);
         }
@@ -208,9 +318,10 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_SYSCOMMAND: {
         inherited::WndProc(message);
         const WPARAM command = message.WParam & 0xFFF0;
-        if (command == SC_MINIMIZE)
+        if (command == SC_MINIMIZE) {
+            CancelOwnersDrag();
             ShowDockForms(form, false);
-        else if (command == SC_RESTORE || command == SC_MAXIMIZE)
+        } else if (command == SC_RESTORE || command == SC_MAXIMIZE)
             ShowDockForms(form, true);
         break;
     }

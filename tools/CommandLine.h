@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kw {
@@ -19,6 +20,10 @@ struct TPlayOptions {
     std::string IniDir;     // folder for bare INI file names; empty: the default
     int ScreenWidth = 0;    // 0: the window system's default screen
     int ScreenHeight = 0;
+    // --set NAME.PROP=VALUE for Screen, Metrics and Colors, applied before the form loads.
+    std::vector<std::pair<std::string, std::string>> Settings;
+    bool Help = false;    // --help: print HelpText and stop
+    bool Version = false; // --version: print the version and stop
 };
 
 // Exit statuses of a run.
@@ -33,5 +38,8 @@ class EUsageError : public Exception {
 // The arguments after the program name. Raises EUsageError naming what is wrong.
 TPlayOptions ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// The options and the script commands, for --help.
+std::string HelpText();
+std::string VersionText();
 
 } // namespace kw

@@ -10,17 +10,28 @@
 #include "platform/designer/FormDesigner.h"
 #include "platform/designer/Packages.h"
 #include "platform/gfx/CaptionText.h"
+#include "platform/gfx/PngCodec.h"
 #include "platform/present/Presenter.h"
 #include "platform/stream/TextForm.h"
 #include "platform/win/Desktop.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
+#include "tools/DesignState.h"
+#include "tools/EventLog.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
 #include "tools/StateDump.h"
+#include "tools/SystemSettings.h"
+#include "tools/WindowParts.h"
 
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -101,42 +112,53 @@ TComponent* FormOf(TComponent* c) {
     return nullptr;
 }
 
-// Runs command `index` of the component editor the designer has for `component`, with
-// the dock bar package loaded and a designer for the component's form.
-void RunVerb(TComponent& component, int index) {
-    RegisterKwDkbPkg();
-    LoadPackage(kKwDkbPkgName);
-    TFormDesigner designer(dynamic_cast<TCustomForm*>(FormOf(&component)));
-    const std::unique_ptr<TComponentEditor> editor = designer.EditorFor(&component);
-    const int count = editor->GetVerbCount();
-    if (index < 0 || index >= count)
-        throw EConvertError(component.Name() + " has no command " + IntToStr(index) + " (it has " +
-                            IntToStr(count) + ")");
-    editor->ExecuteVerb(index);
+// Why a file cannot be written, in the words every output uses.
+std::string WriteFailure(const std::string& path, int error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec))
+        return "cannot write " + path + ": it is a folder";
+    const fs::path parent = p.parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+        return "cannot write " + path + ": no folder " + parent.string();
+    return "cannot write " + path + (error ? std::string(": ") + std::strerror(error) : "");
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EFileError("cannot open " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    if (out)
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out)
-        throw EFileError("cannot write " + path);
+        throw EFileError(WriteFailure(path, errno));
+}
+
+// Bounds moves from a start point by a distance to the 16-bit points of mouse messages.
+int Along(int from, int distance, int step, int steps) {
+    const int64_t v = from + int64_t{distance} * step / steps;
+    return static_cast<int>(std::clamp<int64_t>(v, -kMaxCoordinate, kMaxCoordinate));
+}
+
+// Presses at `from`, moves by (dx, dy) in `steps` even steps, releases.
+void DragFrom(TPoint from, int dx, int dy, int steps) {
+    PressAt(from.X, from.Y);
+    for (int i = 1; i <= steps; ++i)
+        InjectMouseMove(Along(from.X, dx, i, steps), Along(from.Y, dy, i, steps));
+    InjectMouseButton(MouseButton::Left, false);
 }
 
 } // namespace
 
 TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
-    : log_(log), watch_(new TFormWatch) {
+    : log_(log), watch_(new TFormWatch), events_(std::make_unique<TEventLog>()),
+      oldNewStyle_(NewStyleControls()) {
     ResetWindowSystem();
+    // Handles are never reused: the run counts them from one made and dropped now.
+    const HWND origin = CreateWindowExA(0, "kwplayOrigin", "", 0, 0, 0, 0, 0, 0, nullptr);
+    DestroyWindow(origin);
+    SetHandleOrigin(origin);
     InstallCaptionTextPainter();
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
@@ -150,21 +172,39 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     RegisterControlClasses();
     RegisterDockBarClasses();
     readOptions_.Designing = options.Design;
+    // The log hears what loading raises (OnDocked from Loaded, OnShow, ...).
+    readOptions_.BeforeLoaded = [this](TComponent* root) { events_->BindTree(*root); };
+    for (const auto& [path, value] : options.Settings)
+        SetSetting(path, value);
+    // Errors the application is handed (an INI file that cannot be written while a bar is
+    // freed) are printed and counted.
+    Application->OnException() = [this](TObject*, const Exception& e) {
+        log_ << "kwplay: " << e.Message() << "\n";
+        ++reportedErrors_;
+    };
 }
 
 TPlayer::~TPlayer() {
-    if (TComponent* root = watch_->Root()) {
-        watch_->Watch(nullptr);
-        root->Free();
-    }
+    design_.reset();
+    FreeForm();
     watch_->Free();
+    events_.reset();
+    Application->OnException() = nullptr;
     ResetWindowSystem();
+    SetNewStyleControls(oldNewStyle_);
     if (iniFolderSet_)
         SetIniFolder(oldIniFolder_);
 }
 
+void TPlayer::FreeForm() {
+    if (TComponent* root = watch_->Root()) {
+        watch_->Watch(nullptr);
+        root->Free();
+    }
+}
+
 void TPlayer::LoadFile(const std::string& path) {
-    Adopt(ReadComponentTextFile(path, nullptr, readOptions_));
+    Adopt(ReadComponentText(ReadTextFile(path), nullptr, readOptions_));
 }
 
 void TPlayer::LoadText(const std::string& text) {
@@ -178,13 +218,17 @@ void TPlayer::Adopt(TComponent* root) {
         root->Free();
         throw EReadError("the stored form holds a " + cls + ", not a form");
     }
+    design_.reset();
     if (TComponent* old = watch_->Root()) {
         watch_->Watch(nullptr);
         old->Free();
     }
     watch_->Watch(form);
+    if (readOptions_.Designing)
+        design_ = std::make_unique<TDesignState>(form);
     form->Show();
     Drain();
+    events_->BindAll();
 }
 
 TCustomForm* TPlayer::Form() const {
@@ -192,13 +236,21 @@ TCustomForm* TPlayer::Form() const {
 }
 
 TComponent* TPlayer::FindByName(std::string_view name) const {
+    // NAME.DockForm: the floating window of a bar.
+    constexpr std::string_view kDockForm = ".DockForm";
+    if (name.size() > kDockForm.size() &&
+        SameText(name.substr(name.size() - kDockForm.size()), kDockForm)) {
+        auto* bar =
+            dynamic_cast<TkwDockBar*>(FindByName(name.substr(0, name.size() - kDockForm.size())));
+        return bar ? bar->DockForm() : nullptr;
+    }
     const size_t dot = name.find('.');
     const std::string_view first = name.substr(0, dot);
     if (!Screen)
         return nullptr;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TCustomForm* form = Screen->Forms(i);
-        if (!SameText(form->Name(), first))
+        if (form->Name().empty() || !SameText(form->Name(), first))
             continue;
         if (dot == std::string_view::npos)
             return form;
@@ -213,20 +265,18 @@ TComponent* TPlayer::FindByName(std::string_view name) const {
 }
 
 TPlayer::TTarget TPlayer::ResolvePath(std::string_view path) const {
-    // NAME.PROP or FORM.NAME.PROP...: the form-qualified reading wins when it names a
-    // component and leaves a property behind.
-    const size_t first = path.find('.');
-    if (first == std::string_view::npos)
+    // The longest leading part that names a component wins (Form.Bar.DockForm.Visible
+    // is the floating window's Visible), as long as a property is left behind.
+    size_t dot = path.find('.');
+    if (dot == std::string_view::npos)
         throw EConvertError("'" + std::string(path) + "' is not NAME.PROP");
-    const size_t second = path.find('.', first + 1);
-    if (second != std::string_view::npos)
-        if (TComponent* c = FindByName(path.substr(0, second));
-            c && c->Owner() && !SameText(c->Name(), path.substr(0, first)))
-            return {c, std::string(path.substr(second + 1))};
-    TComponent* c = FindByName(path.substr(0, first));
-    if (!c)
-        throw EConvertError("no component named " + std::string(path.substr(0, first)));
-    return {c, std::string(path.substr(first + 1))};
+    TTarget best;
+    for (; dot != std::string_view::npos; dot = path.find('.', dot + 1))
+        if (TComponent* c = FindByName(path.substr(0, dot)))
+            best = {c, std::string(path.substr(dot + 1))};
+    if (!best.Component)
+        throw EConvertError("no component named " + std::string(path.substr(0, path.find('.'))));
+    return best;
 }
 
 TComponent& TPlayer::Need(std::string_view name) const {
@@ -236,14 +286,65 @@ TComponent& TPlayer::Need(std::string_view name) const {
     return *c;
 }
 
+std::optional<std::string> TPlayer::ComputedText(const TTarget& t) const {
+    const std::string& prop = t.Property;
+    // HitTest(X, Y): the hit-test code at a point of the window.
+    if (prop.size() > 8 && SameText(std::string_view(prop).substr(0, 8), "HitTest(") &&
+        prop.back() == ')') {
+        const std::string args = prop.substr(8, prop.size() - 9);
+        const size_t comma = args.find(',');
+        const auto x =
+            comma == std::string::npos ? std::nullopt : TryStrToInt(args.substr(0, comma));
+        const auto y =
+            comma == std::string::npos ? std::nullopt : TryStrToInt(args.substr(comma + 1));
+        if (!x || !y || *x < -kMaxCoordinate || *x > kMaxCoordinate || *y < -kMaxCoordinate ||
+            *y > kMaxCoordinate)
+            throw EConvertError("HitTest wants two whole numbers: HitTest(X, Y), window "
+                                "coordinates, negative from the right or bottom edge");
+        const HWND window = TopWindowOf(*t.Component);
+        if (!window)
+            throw EConvertError(ComponentLabel(t.Component) + " has no window");
+        return HitTestName(HitTestAt(window, *x, *y));
+    }
+    if (design_) {
+        if (auto text = design_->EditorText(*t.Component, prop))
+            return text;
+        if (auto text = design_->ValuesText(*t.Component, prop))
+            return text;
+    }
+    if (prop.find('.') == std::string::npos && !t.Component->ClassType().FindProperty(prop))
+        if (auto text = RuntimePropertyText(*t.Component, prop))
+            return text;
+    return std::nullopt;
+}
+
 std::string TPlayer::ValueOf(std::string_view path) const {
+    if (auto text = PseudoText(path))
+        return *text;
     const TTarget t = ResolvePath(path);
-    if (t.Property.find('.') == std::string::npos &&
-        !t.Component->ClassType().FindProperty(t.Property))
-        if (auto text = RuntimePropertyText(*t.Component, t.Property))
-            return *text;
+    if (auto text = ComputedText(t))
+        return *text;
     const TPropertyRef ref = ResolveProperty(*t.Component, t.Property);
     return FormatProperty(*ref.Target, *ref.Info);
+}
+
+std::optional<std::string> TPlayer::PseudoText(std::string_view path) const {
+    const std::string_view first = path.substr(0, path.find('.'));
+    if (FindByName(first))
+        return std::nullopt;
+    if (IsSettingPath(path))
+        return SettingText(path);
+    if (SameText(first, "Designer")) {
+        if (!design_)
+            throw EConvertError("Designer: the form was not loaded in design mode (--design)");
+        const std::string_view prop =
+            path.substr(first.size() + std::min<size_t>(1, path.size() - first.size()));
+        if (auto text = design_->DesignerText(prop))
+            return text;
+        throw EConvertError("the designer has Selection, Modified and ModifiedCount, not " +
+                            std::string(prop));
+    }
+    return std::nullopt;
 }
 
 void TPlayer::Play(const std::vector<TScriptCommand>& commands) {
@@ -273,14 +374,9 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
             InjectClick(n[0], n[1]);
             InjectClick(n[0], n[1]);
             break;
-        case TScriptOp::Drag: {
-            PressAt(n[0], n[1]);
-            const int steps = n[4];
-            for (int i = 1; i <= steps; ++i)
-                InjectMouseMove(n[0] + (n[2] - n[0]) * i / steps, n[1] + (n[3] - n[1]) * i / steps);
-            InjectMouseButton(MouseButton::Left, false);
+        case TScriptOp::Drag:
+            DragFrom({n[0], n[1]}, n[2] - n[0], n[3] - n[1], n[4]);
             break;
-        }
         case TScriptOp::Wait:
             AdvanceClock(static_cast<uint32_t>(n[0]));
             break;
@@ -324,12 +420,42 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
             SaveForm(cmd.Name);
             break;
         case TScriptOp::Verb:
-            if (!readOptions_.Designing)
+            if (!design_)
                 throw EConvertError("verb: the form was not loaded in design mode (--design)");
-            RunVerb(Need(cmd.Name), n[0]);
+            design_->RunVerb(Need(cmd.Name), n[0]);
+            break;
+        case TScriptOp::ClickCaption:
+        case TScriptOp::DblClickCaption:
+        case TScriptOp::ClickClose: {
+            const TPoint at = Part(cmd, cmd.Op == TScriptOp::ClickClose ? HTCLOSE : HTCAPTION);
+            InjectClick(at.X, at.Y);
+            if (cmd.Op == TScriptOp::DblClickCaption)
+                InjectClick(at.X, at.Y);
             break;
         }
+        case TScriptOp::DragCaption:
+            DragFrom(Part(cmd, HTCAPTION), n[0], n[1], n[2]);
+            break;
+        case TScriptOp::DragEdge:
+            DragFrom(Part(cmd, EdgeCode(cmd.Edge)), n[0], n[1], n[2]);
+            break;
+        case TScriptOp::Key:
+            PressKey(cmd.Name);
+            break;
+        case TScriptOp::ExpectEvents:
+            ExpectEvents(cmd);
+            break;
+        case TScriptOp::ClearEvents:
+            Drain();
+            events_->Clear();
+            return;
+        case TScriptOp::LogEvents:
+            events_->Choose(ParseEventList(cmd.Value));
+            return;
+        }
         Drain();
+        // Components made by the command (a designer command's spacer) are logged too.
+        events_->BindAll();
     } catch (const EScriptError&) {
         throw;
     } catch (const std::exception& e) {
@@ -337,7 +463,78 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
     }
 }
 
+TPoint TPlayer::Part(const TScriptCommand& cmd, LRESULT code) const {
+    const HWND window = TopWindowOf(Need(cmd.Name));
+    if (!window || !IsWindowVisible(window) || IsIconic(window))
+        throw EConvertError(cmd.Name + " has no window on the screen");
+    if (const auto at = PartPoint(window, code))
+        return *at;
+    throw EConvertError(cmd.Name + "'s window has no " + HitTestName(code) +
+                        " part that a press reaches");
+}
+
+void TPlayer::PressKey(const std::string& key) {
+    static constexpr std::array<std::pair<std::string_view, UINT>, 18> kKeys{{
+        {"Escape", VK_ESCAPE},
+        {"Esc", VK_ESCAPE},
+        {"Enter", VK_RETURN},
+        {"Return", VK_RETURN},
+        {"Tab", VK_TAB},
+        {"Space", VK_SPACE},
+        {"Backspace", VK_BACK},
+        {"Delete", VK_DELETE},
+        {"Insert", VK_INSERT},
+        {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},
+        {"Up", VK_UP},
+        {"Down", VK_DOWN},
+        {"Home", VK_HOME},
+        {"End", VK_END},
+        {"PageUp", VK_PRIOR},
+        {"PageDown", VK_NEXT},
+        {"F1", VK_F1},
+    }};
+    for (const auto& [name, vk] : kKeys)
+        if (SameText(name, key)) {
+            InjectKeyPress(vk);
+            return;
+        }
+    // A letter or digit is its own key code (the upper-case letter).
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
+        InjectKeyPress(static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[0]))));
+        return;
+    }
+    throw EConvertError("no key named '" + key +
+                        "' (Escape, Enter, Tab, Space, Backspace, Delete, Insert, the arrows "
+                        "Left/Right/Up/Down, Home, End, PageUp, PageDown, F1, A..Z, 0..9)");
+}
+
+void TPlayer::ExpectEvents(const TScriptCommand& cmd) {
+    const std::vector<std::string> expected = ParseEventList(cmd.Value);
+    const std::vector<std::string> actual = events_->Take();
+    bool same = expected.size() == actual.size();
+    for (size_t i = 0; same && i < expected.size(); ++i)
+        same = SameText(expected[i], actual[i]);
+    if (same)
+        return;
+    Fail(cmd, "expect-events " + FormatEventList(expected) + " failed: actual " +
+                  FormatEventList(actual));
+}
+
+void TPlayer::Fail(const TScriptCommand& cmd, const std::string& message) {
+    ++failures_;
+    log_ << "kwplay: " << (scriptName_.empty() ? "line " : scriptName_ + ":") << cmd.Line << ": "
+         << message << "\n";
+}
+
 void TPlayer::Set(const TScriptCommand& cmd) {
+    {
+        const std::string_view first = std::string_view(cmd.Path).substr(0, cmd.Path.find('.'));
+        if (!FindByName(first) && IsSettingPath(cmd.Path)) {
+            SetSetting(cmd.Path, cmd.Value);
+            return;
+        }
+    }
     const TTarget t = ResolvePath(cmd.Path);
     if (t.Property.find('.') == std::string::npos &&
         !t.Component->ClassType().FindProperty(t.Property) && IsRuntimeProperty(t.Property))
@@ -347,26 +544,48 @@ void TPlayer::Set(const TScriptCommand& cmd) {
 }
 
 void TPlayer::Expect(const TScriptCommand& cmd) {
-    const TTarget t = ResolvePath(cmd.Path);
     std::string expected;
     std::string actual;
     bool sameText = false;
-    if (t.Property.find('.') == std::string::npos &&
-        !t.Component->ClassType().FindProperty(t.Property) && IsRuntimeProperty(t.Property)) {
-        expected = CanonicalRuntimeText(t.Property, cmd.Value);
-        actual = RuntimePropertyText(*t.Component, t.Property)
-                     .value_or("(" + t.Component->ClassName() + " is no control)");
-        sameText = SameText(t.Property, "Parent");
+    if (auto pseudo = PseudoText(cmd.Path)) {
+        actual = *pseudo;
+        expected = IsSettingPath(cmd.Path) ? CanonicalSettingText(cmd.Path, cmd.Value) : cmd.Value;
+        sameText = true;
     } else {
-        const TPropertyRef ref = ResolveProperty(*t.Component, t.Property);
-        expected = CanonicalPropertyText(*ref.Info, cmd.Value, FormOf(t.Component));
-        actual = FormatProperty(*ref.Target, *ref.Info);
+        const TTarget t = ResolvePath(cmd.Path);
+        if (auto computed = ComputedText(t)) {
+            actual = *computed;
+            const std::string& prop = t.Property;
+            if (SameText(std::string_view(prop).substr(0, std::min<size_t>(prop.size(), 7)),
+                         "HitTest")) {
+                const auto code = HitTestCode(cmd.Value);
+                if (!code)
+                    throw EConvertError("'" + cmd.Value +
+                                        "' is no hit-test code (HTCAPTION, "
+                                        "HTCLIENT, HTLEFT, ...)");
+                expected = HitTestName(*code);
+            } else if (design_ &&
+                       (SameText(prop, "Verbs") || prop.find("Values") != std::string::npos)) {
+                expected = CanonicalList(cmd.Value);
+            } else if (design_ && SameText(prop, "VerbCount")) {
+                expected = cmd.Value;
+            } else {
+                expected = CanonicalRuntimeText(prop, cmd.Value);
+                sameText = SameText(prop, "Parent");
+            }
+        } else {
+            if (t.Property.find('.') == std::string::npos &&
+                !t.Component->ClassType().FindProperty(t.Property) && IsRuntimeProperty(t.Property))
+                throw EConvertError(ComponentLabel(t.Component) + " is a " +
+                                    t.Component->ClassName() + ", which has no " + t.Property);
+            const TPropertyRef ref = ResolveProperty(*t.Component, t.Property);
+            expected = CanonicalPropertyText(*ref.Info, cmd.Value, FormOf(t.Component));
+            actual = FormatProperty(*ref.Target, *ref.Info);
+        }
     }
     if (sameText ? SameText(expected, actual) : expected == actual)
         return;
-    ++failures_;
-    log_ << "line " << cmd.Line << ": expect " << cmd.Path << " = " << expected
-         << " failed: actual " << actual << "\n";
+    Fail(cmd, "expect " + cmd.Path + " = " + expected + " failed: actual " + actual);
 }
 
 void TPlayer::Activate(const TScriptCommand& cmd) {
@@ -420,68 +639,128 @@ void TPlayer::Recreate(const TScriptCommand& cmd) {
 }
 
 void TPlayer::Destroy(const TScriptCommand& cmd) {
-    Need(cmd.Name).Free();
+    TComponent& c = Need(cmd.Name);
+    if (dynamic_cast<TDockForm*>(&c))
+        throw EConvertError(cmd.Name + " goes with its bar: destroy the bar instead");
+    c.Free();
+}
+
+TJson TPlayer::Dump() const {
+    TJson dump = DumpState();
+    TJson events = TJson::Array();
+    for (const std::string& e : events_->History())
+        events.Push(e);
+    dump.Set("events", std::move(events));
+    TJson pending = TJson::Array();
+    for (const std::string& e : events_->Pending())
+        pending.Push(e);
+    dump.Set("eventsSinceCheck", std::move(pending));
+    if (design_)
+        dump.Set("designer", design_->Dump());
+    return dump;
 }
 
 void TPlayer::WriteDump(const std::string& path) const {
-    WriteFile(path, DumpState().Write());
+    WriteBytes(path, Dump().Write());
 }
 
 void TPlayer::WriteShot(const std::string& path) const {
-    MakePresenter(PresenterKind::Headless)->SaveScreenshot(path);
+    const std::vector<uint8_t> png =
+        EncodePng(MakePresenter(PresenterKind::Headless)->Screenshot());
+    WriteBytes(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 void TPlayer::SaveForm(const std::string& path) const {
     TComponent* form = watch_->Root();
     if (!form)
         throw EConvertError("the form has been destroyed: nothing to save");
-    WriteComponentTextFile(form, path);
+    WriteBytes(path, WriteComponentText(form));
+}
+
+namespace {
+
+// "FORM:4: message", or "FORM: message" without a line; the reader's own "Line 4: "
+// goes, so the line shows once.
+std::string Located(const std::string& file, int line, std::string message) {
+    const std::string prefix = "Line " + std::to_string(line) + ": ";
+    if (line > 0 && message.starts_with(prefix))
+        message.erase(0, prefix.size());
+    return "kwplay: " + file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + message;
+}
+
+} // namespace
+
+std::string ReadTextFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw EFileError("it is a folder, not a file");
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFileError(std::string("cannot open it: ") +
+                         (errno ? std::strerror(errno) : "unreadable"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    if (s.starts_with("\xEF\xBB\xBF"))
+        s.erase(0, 3);
+    return s;
 }
 
 int RunPlay(const TPlayOptions& options, std::ostream& log) {
     std::vector<TScriptCommand> script;
     try {
         if (!options.ScriptPath.empty())
-            script = ParseScript(ReadFile(options.ScriptPath));
+            script = ParseScript(ReadTextFile(options.ScriptPath));
     } catch (const EScriptError& e) {
-        log << options.ScriptPath << ":" << e.Line() << ": " << e.what() << "\n";
+        log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
         return kExitError;
     } catch (const std::exception& e) {
-        log << e.what() << "\n";
+        log << Located(options.ScriptPath, 0, e.what()) << "\n";
         return kExitError;
     }
-    TPlayer player(options, log);
+    std::unique_ptr<TPlayer> player;
     try {
-        player.LoadFile(options.FormPath);
+        player = std::make_unique<TPlayer>(options, log);
+    } catch (const std::exception& e) {
+        log << "kwplay: --set: " << e.what() << "\n";
+        return kExitError;
+    }
+    player->SetScriptName(options.ScriptPath);
+    try {
+        player->LoadFile(options.FormPath);
     } catch (const EReadError& e) {
-        log << options.FormPath << ":" << e.Line() << ": " << e.what() << "\n";
+        log << Located(options.FormPath, e.Line(), e.what()) << "\n";
         return kExitError;
     } catch (const std::exception& e) {
-        log << options.FormPath << ": " << e.what() << "\n";
+        log << Located(options.FormPath, 0, e.what()) << "\n";
         return kExitError;
     }
     int status = kExitOk;
     try {
-        player.Play(script);
+        player->Play(script);
     } catch (const EScriptError& e) {
-        log << options.ScriptPath << ":" << e.Line() << ": " << e.what() << "\n";
+        log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
         status = kExitError;
     }
-    if (status == kExitOk && player.Failures() > 0) {
-        log << player.Failures() << " expectation" << (player.Failures() == 1 ? "" : "s")
-            << " failed\n";
+    if (status == kExitOk && player->Failures() > 0) {
+        log << "kwplay: " << player->Failures() << " expectation"
+            << (player->Failures() == 1 ? "" : "s") << " failed\n";
         status = kExitExpectFailed;
     }
     // The dump and the screenshot show the state the run ended in, also after an error.
     try {
         if (!options.DumpPath.empty())
-            player.WriteDump(options.DumpPath);
+            player->WriteDump(options.DumpPath);
         if (!options.ShotPath.empty())
-            player.WriteShot(options.ShotPath);
+            player->WriteShot(options.ShotPath);
     } catch (const std::exception& e) {
-        log << e.what() << "\n";
+        log << "kwplay: " << e.what() << "\n";
         status = kExitError;
     }
+    player->FreeForm();
+    if (player->ReportedErrors() > 0)
+        status = kExitError;
     return status;
 }
 

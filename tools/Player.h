@@ -3,13 +3,16 @@
 // form and shows it, plays script commands as a user and the window system would, checks
 // expectations, and writes dumps, screenshots and stored forms.
 
+#include "platform/core/Geometry.h"
 #include "platform/stream/TextForm.h"
+#include "platform/win/Types.h"
 #include "tools/CommandLine.h"
 #include "tools/Json.h"
 #include "tools/Script.h"
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,8 @@ namespace kw {
 
 class TComponent;
 class TCustomForm;
+class TDesignState;
+class TEventLog;
 class TFormWatch;
 
 class TPlayer {
@@ -42,6 +47,12 @@ class TPlayer {
     void Play(const std::vector<TScriptCommand>& commands);
     void Execute(const TScriptCommand& command);
     int Failures() const { return failures_; }
+    // The script's file name, which failed expectations name with their line.
+    void SetScriptName(std::string name) { scriptName_ = std::move(name); }
+    // Errors handed to the application's exception handler, each printed on the log.
+    int ReportedErrors() const { return reportedErrors_; }
+    // Frees the form (and so saves bars with opAutoSave); the destructor does it otherwise.
+    void FreeForm();
 
     // The component a script name means: a form by its name, else a component of the
     // first form that has one by that name; "Form.Component" picks the form.
@@ -49,6 +60,9 @@ class TPlayer {
     // The value `expect` compares for NAME.PROP (published or run-time property).
     std::string ValueOf(std::string_view path) const;
 
+    // The state dump with the event log and, in design mode, the designer's state.
+    TJson Dump() const;
+    // Each raises EFileError "cannot write FILE: why" when the file cannot be written.
     void WriteDump(const std::string& path) const;
     void WriteShot(const std::string& path) const;
     void SaveForm(const std::string& path) const;
@@ -59,6 +73,16 @@ class TPlayer {
         std::string Property; // the rest of the path after the component
     };
     TTarget ResolvePath(std::string_view path) const;
+    // Values that are neither published nor stored: HitTest(X, Y), the run-time
+    // properties, and in design mode the editors' commands and value lists.
+    std::optional<std::string> ComputedText(const TTarget& target) const;
+    // Screen.*, Metrics.*, Colors.* and Designer.* when no component has that name.
+    std::optional<std::string> PseudoText(std::string_view path) const;
+    // A point of the named component's window where the hit test gives `code`.
+    TPoint Part(const TScriptCommand& cmd, LRESULT code) const;
+    void PressKey(const std::string& key);
+    void ExpectEvents(const TScriptCommand& cmd);
+    void Fail(const TScriptCommand& cmd, const std::string& message);
     TComponent& Need(std::string_view name) const;
     void Adopt(TComponent* root);
 
@@ -75,8 +99,17 @@ class TPlayer {
     bool iniFolderSet_ = false;
     ReadOptions readOptions_;
     TFormWatch* watch_; // tells when the form goes away, so it is not freed twice
+    std::unique_ptr<TEventLog> events_;
+    std::unique_ptr<TDesignState> design_; // with --design: the form's designer
+    bool oldNewStyle_;
+    std::string scriptName_;
     int failures_ = 0;
+    int reportedErrors_ = 0;
 };
+
+// A text file's contents without a UTF-8 byte order mark; EFileError says why it cannot
+// be read (a folder, a missing file).
+std::string ReadTextFile(const std::string& path);
 
 // A whole run: load, script, the dump and screenshot of the options, and the exit status
 // (kExitOk, kExitExpectFailed, kExitError). Messages go to `log`.

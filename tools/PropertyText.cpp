@@ -154,9 +154,14 @@ TValue Parse(const TPropInfo& info, std::string_view text, TComponent* root) {
         Fail(wrong + "True or False expected");
     case TPropKind::Enumeration: {
         const int ordinal = tv.Kind == T::Ident && info.Names ? info.Names->Ordinal(tv.Text) : -1;
-        if (ordinal < 0)
-            Fail(wrong + "one of " + (info.Names ? info.Names->TypeName : "its names") +
-                 " expected");
+        if (ordinal < 0) {
+            std::string names;
+            if (info.Names)
+                for (const std::string& n : info.Names->Names)
+                    names += (names.empty() ? "" : ", ") + n;
+            Fail(wrong + (info.Names ? info.Names->TypeName + " is one of " + names
+                                     : std::string("a value name expected")));
+        }
         v.Ord = ordinal;
         return v;
     }

@@ -4,6 +4,7 @@
 #include "platform/controls/Publish.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Strings.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
 #include <array>
@@ -13,9 +14,18 @@ namespace kw {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kNames{
-    "Align", "Parent", "BoundsRect", "ScreenRect", "Visible", "Showing", "HandleAllocated",
+constexpr std::array<std::string_view, 12> kNames{
+    "Align",           "Parent", "BoundsRect",  "ScreenRect",   "Visible",       "Showing",
+    "HandleAllocated", "Handle", "ClientWidth", "ClientHeight", "CaptionActive", "Focused",
 };
+
+HWND gHandleOrigin = 0;
+
+// The window of a windowed control, or 0.
+HWND HandleOf(const TControl& control) {
+    const auto* win = dynamic_cast<const TWinControl*>(&control);
+    return win && win->HandleAllocated() ? win->WindowHandle() : 0;
+}
 
 std::string BoolText(bool v) {
     return v ? "True" : "False";
@@ -61,6 +71,10 @@ std::optional<TRect> ParseRect(std::string_view text) {
 }
 
 } // namespace
+
+void SetHandleOrigin(HWND origin) {
+    gHandleOrigin = origin;
+}
 
 bool IsRuntimeProperty(std::string_view name) {
     for (std::string_view n : kNames)
@@ -114,8 +128,23 @@ std::optional<std::string> RuntimePropertyText(const TComponent& component, std:
         return BoolText(control->Visible());
     if (SameText(name, "Showing"))
         return BoolText(control->Showing());
-    const auto* win = dynamic_cast<const TWinControl*>(control);
-    return BoolText(win && win->HandleAllocated());
+    if (SameText(name, "Handle")) {
+        const HWND h = HandleOf(*control);
+        return std::to_string(h ? h - gHandleOrigin : 0);
+    }
+    if (SameText(name, "ClientWidth") || SameText(name, "ClientHeight")) {
+        const TRect r = control->ClientRect();
+        return std::to_string(SameText(name, "ClientWidth") ? r.Width() : r.Height());
+    }
+    if (SameText(name, "Focused")) {
+        const HWND h = HandleOf(*control);
+        return BoolText(h && GetFocus() == h);
+    }
+    if (SameText(name, "CaptionActive")) {
+        const HWND h = HandleOf(*control);
+        return BoolText(h && IsCaptionDrawnActive(h));
+    }
+    return BoolText(HandleOf(*control) != 0);
 }
 
 std::string CanonicalRuntimeText(std::string_view name, std::string_view text) {
@@ -141,6 +170,13 @@ std::string CanonicalRuntimeText(std::string_view name, std::string_view text) {
         if (!r)
             throw EConvertError(quoted + " is not a rectangle (Left, Top, Right, Bottom)");
         return FormatRect(*r);
+    }
+    if (SameText(name, "Handle") || SameText(name, "ClientWidth") ||
+        SameText(name, "ClientHeight")) {
+        const auto n = TryStrToInt(std::string(text));
+        if (!n)
+            throw EConvertError(quoted + " is not a whole number");
+        return std::to_string(*n);
     }
     if (SameText(text, "True") || SameText(text, "False"))
         return BoolText(SameText(text, "True"));

@@ -2,6 +2,7 @@
 
 #include "platform/core/Strings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -12,31 +13,60 @@ namespace {
 struct TOpSpelling {
     std::string_view Word;
     TScriptOp Op;
+    std::string_view Usage; // the command with its arguments
+    std::string_view Help;  // what it does, for --help
 };
 
-constexpr std::array<TOpSpelling, 21> kOps{{
-    {"move", TScriptOp::Move},
-    {"down", TScriptOp::Down},
-    {"up", TScriptOp::Up},
-    {"click", TScriptOp::Click},
-    {"dblclick", TScriptOp::DblClick},
-    {"drag", TScriptOp::Drag},
-    {"wait", TScriptOp::Wait},
-    {"set", TScriptOp::Set},
-    {"expect", TScriptOp::Expect},
-    {"activate", TScriptOp::Activate},
-    {"activate-other", TScriptOp::ActivateOther},
-    {"hide", TScriptOp::Hide},
-    {"show", TScriptOp::Show},
-    {"minimize", TScriptOp::Minimize},
-    {"restore", TScriptOp::Restore},
-    {"recreate", TScriptOp::Recreate},
-    {"destroy", TScriptOp::Destroy},
-    {"shot", TScriptOp::Shot},
-    {"dump", TScriptOp::Dump},
-    {"save", TScriptOp::Save},
-    {"verb", TScriptOp::Verb},
+constexpr std::array<TOpSpelling, 30> kOps{{
+    {"move", TScriptOp::Move, "move X Y", "moves the pointer to a screen point"},
+    {"down", TScriptOp::Down, "down", "presses the left button"},
+    {"up", TScriptOp::Up, "up", "releases the left button"},
+    {"click", TScriptOp::Click, "click X Y", "moves, presses and releases"},
+    {"dblclick", TScriptOp::DblClick, "dblclick X Y", "two clicks: the second is a double-click"},
+    {"drag", TScriptOp::Drag, "drag X1 Y1 X2 Y2 [STEPS]",
+     "presses at the start, moves in STEPS steps (8), releases"},
+    {"wait", TScriptOp::Wait, "wait MS", "moves the clock on; timers fire"},
+    {"set", TScriptOp::Set, "set NAME.PROP = VALUE",
+     "sets a published property, Screen.* or Metrics.*"},
+    {"expect", TScriptOp::Expect, "expect NAME.PROP = VALUE",
+     "checks a property, a run-time value or HitTest(X, Y)"},
+    {"activate", TScriptOp::Activate, "activate NAME", "presses the window's caption"},
+    {"activate-other", TScriptOp::ActivateOther, "activate-other",
+     "another application becomes active"},
+    {"hide", TScriptOp::Hide, "hide NAME", "hides a form or control"},
+    {"show", TScriptOp::Show, "show NAME", "shows a form or control"},
+    {"minimize", TScriptOp::Minimize, "minimize NAME", "the window's minimise command"},
+    {"restore", TScriptOp::Restore, "restore NAME", "the window's restore command"},
+    {"recreate", TScriptOp::Recreate, "recreate NAME", "gives a windowed control a new window"},
+    {"destroy", TScriptOp::Destroy, "destroy NAME", "frees a component"},
+    {"shot", TScriptOp::Shot, "shot FILE.png", "writes a screenshot"},
+    {"dump", TScriptOp::Dump, "dump FILE.json", "writes the state dump"},
+    {"save", TScriptOp::Save, "save FILE", "writes the form back as a stored form"},
+    {"verb", TScriptOp::Verb, "verb NAME INDEX", "with --design: runs an editor command"},
+    {"click-caption", TScriptOp::ClickCaption, "click-caption NAME",
+     "clicks the window's title bar"},
+    {"dblclick-caption", TScriptOp::DblClickCaption, "dblclick-caption NAME",
+     "double-clicks the window's title bar"},
+    {"click-close", TScriptOp::ClickClose, "click-close NAME", "clicks the window's close box"},
+    {"drag-caption", TScriptOp::DragCaption, "drag-caption NAME DX DY [STEPS]",
+     "drags the window by its title bar"},
+    {"drag-edge", TScriptOp::DragEdge, "drag-edge NAME EDGE DX DY [STEPS]",
+     "sizes the window by an edge: left, right, top, bottom, topleft, topright, "
+     "bottomleft, bottomright"},
+    {"key", TScriptOp::Key, "key KEY",
+     "presses and releases a key (Escape, Enter, Tab, Space, arrows, A..Z, 0..9) on the "
+     "focused or active window"},
+    {"expect-events", TScriptOp::ExpectEvents, "expect-events [NAME.EVENT, ...]",
+     "checks the events raised since the last check (none when the list is empty)"},
+    {"clear-events", TScriptOp::ClearEvents, "clear-events", "empties the event log"},
+    {"log-events", TScriptOp::LogEvents, "log-events all | default | EVENT, ...",
+     "chooses the events logged (OnDocked or Bar1.OnDocked); the default leaves out "
+     "OnMouseMove, OnPaint and OnResize"},
 }};
+
+constexpr std::array<std::string_view, 8> kEdges{
+    "left", "right", "top", "bottom", "topleft", "topright", "bottomleft", "bottomright",
+};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -97,31 +127,33 @@ class TLineParser {
             if (args < lo || args > hi)
                 Fail("usage: " + usage);
         };
-        auto number = [&](size_t i) { return Number(words[i], usage); };
+        auto coordinate = [&](size_t i) {
+            return Number(words[i], usage, -kMaxCoordinate, kMaxCoordinate, "coordinate");
+        };
+        auto steps = [&](size_t i) {
+            return i < words.size() ? Number(words[i], usage, 1, kMaxDragSteps, "step count")
+                                    : kDefaultDragSteps;
+        };
         switch (cmd.Op) {
         case TScriptOp::Down:
         case TScriptOp::Up:
         case TScriptOp::ActivateOther:
+        case TScriptOp::ClearEvents:
             expectArgs(0, 0);
             break;
         case TScriptOp::Move:
         case TScriptOp::Click:
         case TScriptOp::DblClick:
             expectArgs(2, 2);
-            cmd.Numbers = {number(1), number(2)};
+            cmd.Numbers = {coordinate(1), coordinate(2)};
             break;
         case TScriptOp::Drag:
             expectArgs(4, 5);
-            cmd.Numbers = {number(1), number(2), number(3), number(4),
-                           args == 5 ? number(5) : kDefaultDragSteps};
-            if (cmd.Numbers[4] < 1)
-                Fail("a drag needs at least 1 step");
+            cmd.Numbers = {coordinate(1), coordinate(2), coordinate(3), coordinate(4), steps(5)};
             break;
         case TScriptOp::Wait:
             expectArgs(1, 1);
-            cmd.Numbers = {number(1)};
-            if (cmd.Numbers[0] < 0)
-                Fail("cannot wait a negative time");
+            cmd.Numbers = {Number(words[1], usage, 0, kMaxWaitMs, "wait")};
             break;
         case TScriptOp::Set:
         case TScriptOp::Expect:
@@ -134,8 +166,40 @@ class TLineParser {
         case TScriptOp::Restore:
         case TScriptOp::Recreate:
         case TScriptOp::Destroy:
+        case TScriptOp::ClickCaption:
+        case TScriptOp::DblClickCaption:
+        case TScriptOp::ClickClose:
+        case TScriptOp::Key:
             expectArgs(1, 1);
             cmd.Name = std::string(words[1]);
+            break;
+        case TScriptOp::DragCaption:
+            expectArgs(3, 4);
+            cmd.Name = std::string(words[1]);
+            cmd.Numbers = {coordinate(2), coordinate(3), steps(4)};
+            break;
+        case TScriptOp::DragEdge: {
+            expectArgs(4, 5);
+            cmd.Name = std::string(words[1]);
+            bool known = false;
+            for (std::string_view e : kEdges)
+                if (SameText(e, words[2])) {
+                    cmd.Edge = std::string(e);
+                    known = true;
+                }
+            if (!known)
+                Fail("'" + std::string(words[2]) +
+                     "' is no edge: left, right, top, bottom, topleft, topright, bottomleft or "
+                     "bottomright");
+            cmd.Numbers = {coordinate(3), coordinate(4), steps(5)};
+            break;
+        }
+        case TScriptOp::LogEvents:
+            if (args == 0)
+                Fail("usage: " + usage);
+            [[fallthrough]];
+        case TScriptOp::ExpectEvents:
+            cmd.Value = std::string(Trim(text_.substr(words[0].size())));
             break;
         case TScriptOp::Shot:
         case TScriptOp::Dump:
@@ -148,7 +212,7 @@ class TLineParser {
         case TScriptOp::Verb:
             expectArgs(2, 2);
             cmd.Name = std::string(words[1]);
-            cmd.Numbers = {number(2)};
+            cmd.Numbers = {Number(words[2], usage, 0, kMaxVerbIndex, "verb index")};
             break;
         }
         return cmd;
@@ -165,47 +229,25 @@ class TLineParser {
     }
 
     static std::string Usage(TScriptOp op) {
-        switch (op) {
-        case TScriptOp::Move:
-            return "move X Y";
-        case TScriptOp::Click:
-            return "click X Y";
-        case TScriptOp::DblClick:
-            return "dblclick X Y";
-        case TScriptOp::Drag:
-            return "drag X1 Y1 X2 Y2 [STEPS]";
-        case TScriptOp::Wait:
-            return "wait MS";
-        case TScriptOp::Set:
-            return "set NAME.PROP = VALUE";
-        case TScriptOp::Expect:
-            return "expect NAME.PROP = VALUE";
-        case TScriptOp::Shot:
-            return "shot FILE.png";
-        case TScriptOp::Dump:
-            return "dump FILE.json";
-        case TScriptOp::Save:
-            return "save FILE";
-        case TScriptOp::Verb:
-            return "verb NAME INDEX";
-        default:
-            for (const TOpSpelling& s : kOps)
-                if (s.Op == op)
-                    return std::string(s.Word) + (op == TScriptOp::Down || op == TScriptOp::Up ||
-                                                          op == TScriptOp::ActivateOther
-                                                      ? ""
-                                                      : " NAME");
-            return {};
-        }
+        for (const TOpSpelling& s : kOps)
+            if (s.Op == op)
+                return std::string(s.Usage);
+        return {};
     }
 
-    int Number(std::string_view word, const std::string& usage) const {
-        int value = 0;
+    // A whole number within [lo, hi]; anything else fails with the bounds named.
+    int Number(std::string_view word, const std::string& usage, int lo, int hi,
+               std::string_view what) const {
+        int64_t value = 0;
         const char* end = word.data() + word.size();
         const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+        if (ec == std::errc::result_out_of_range ||
+            (ec == std::errc() && ptr == end && (value < lo || value > hi)))
+            Fail(std::string(what) + " '" + std::string(word) + "' is out of range (" +
+                 std::to_string(lo) + ".." + std::to_string(hi) + ")");
         if (ec != std::errc() || ptr != end)
             Fail("'" + std::string(word) + "' is not a whole number (usage: " + usage + ")");
-        return value;
+        return static_cast<int>(value);
     }
 
     void ParseAssignment(TScriptCommand& cmd, const std::string& usage) const {
@@ -217,17 +259,29 @@ class TLineParser {
         const size_t eq = rest.find('=');
         if (eq == std::string_view::npos)
             Fail("usage: " + usage);
-        const std::string_view path = Trim(rest.substr(0, eq));
+        const std::string path = WithoutBlanksInBrackets(Trim(rest.substr(0, eq)));
         const std::string_view value = Trim(rest.substr(eq + 1));
         const size_t dot = path.find('.');
         if (dot == std::string_view::npos || dot == 0 || path.back() == '.' ||
-            path.find("..") != std::string_view::npos ||
-            path.find_first_of(" \t") != std::string_view::npos)
+            path.find("..") != std::string::npos || path.find_first_of(" \t") != std::string::npos)
             Fail("'" + std::string(path) + "' is not NAME.PROP (usage: " + usage + ")");
         if (value.empty())
             Fail("no value after '=' (usage: " + usage + ")");
-        cmd.Path = std::string(path);
+        cmd.Path = path;
         cmd.Value = std::string(value);
+    }
+
+    // "Bar1.HitTest(4, 5)" reads as "Bar1.HitTest(4,5)": blanks between brackets go.
+    static std::string WithoutBlanksInBrackets(std::string_view path) {
+        std::string out;
+        int depth = 0;
+        for (const char c : path) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (depth > 0 && IsBlank(c))
+                continue;
+            out += c;
+        }
+        return out;
     }
 
     std::string_view text_;
@@ -237,6 +291,9 @@ class TLineParser {
 } // namespace
 
 std::vector<TScriptCommand> ParseScript(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     std::vector<TScriptCommand> commands;
     int line = 0;
     size_t pos = 0;
@@ -253,6 +310,16 @@ std::vector<TScriptCommand> ParseScript(std::string_view text) {
         pos = end + 1;
     }
     return commands;
+}
+
+std::string ScriptCommandHelp() {
+    std::string text;
+    for (const TOpSpelling& s : kOps) {
+        std::string line = "  " + std::string(s.Usage);
+        line.resize(std::max<size_t>(line.size() + 2, 36), ' ');
+        text += line + std::string(s.Help) + "\n";
+    }
+    return text;
 }
 
 } // namespace kw

@@ -12,36 +12,46 @@
 namespace kw {
 
 enum class TScriptOp : uint8_t {
-    Move,          // move X Y
-    Down,          // down
-    Up,            // up
-    Click,         // click X Y
-    DblClick,      // dblclick X Y
-    Drag,          // drag X1 Y1 X2 Y2 [STEPS]
-    Wait,          // wait MS
-    Set,           // set NAME.PROP = VALUE
-    Expect,        // expect NAME.PROP = VALUE
-    Activate,      // activate NAME
-    ActivateOther, // activate-other
-    Hide,          // hide NAME
-    Show,          // show NAME
-    Minimize,      // minimize NAME
-    Restore,       // restore NAME
-    Recreate,      // recreate NAME
-    Destroy,       // destroy NAME
-    Shot,          // shot FILE.png
-    Dump,          // dump FILE.json
-    Save,          // save FILE
-    Verb,          // verb NAME INDEX
+    Move,            // move X Y
+    Down,            // down
+    Up,              // up
+    Click,           // click X Y
+    DblClick,        // dblclick X Y
+    Drag,            // drag X1 Y1 X2 Y2 [STEPS]
+    Wait,            // wait MS
+    Set,             // set NAME.PROP = VALUE
+    Expect,          // expect NAME.PROP = VALUE
+    Activate,        // activate NAME
+    ActivateOther,   // activate-other
+    Hide,            // hide NAME
+    Show,            // show NAME
+    Minimize,        // minimize NAME
+    Restore,         // restore NAME
+    Recreate,        // recreate NAME
+    Destroy,         // destroy NAME
+    Shot,            // shot FILE.png
+    Dump,            // dump FILE.json
+    Save,            // save FILE
+    Verb,            // verb NAME INDEX
+    ClickCaption,    // click-caption NAME
+    DblClickCaption, // dblclick-caption NAME
+    ClickClose,      // click-close NAME
+    DragCaption,     // drag-caption NAME DX DY [STEPS]
+    DragEdge,        // drag-edge NAME EDGE DX DY [STEPS]
+    Key,             // key KEYNAME
+    ExpectEvents,    // expect-events [NAME.EVENT, ...]
+    ClearEvents,     // clear-events
+    LogEvents,       // log-events all | default | EVENT, ...
 };
 
 struct TScriptCommand {
     TScriptOp Op = TScriptOp::Move;
     int Line = 0;
     std::vector<int> Numbers; // coordinates, steps, milliseconds or the verb index
-    std::string Name;         // component name, or the file of shot, dump and save
+    std::string Name;         // component name, the file of shot, dump and save, or the key
+    std::string Edge;         // drag-edge: left, right, top, bottom, topleft, ...
     std::string Path;         // set and expect: the dotted property path, NAME first
-    std::string Value;        // set and expect: the value as written
+    std::string Value;        // set and expect: the value as written; expect-events: the list
     std::string Text;         // the line as written, without its comment
 };
 
@@ -57,8 +67,19 @@ class EScriptError : public Exception {
 
 // Steps of a drag when the script gives none.
 inline constexpr int kDefaultDragSteps = 8;
+// Bounds of a script's numbers: coordinates and distances stay within the window system's
+// 16-bit points, drags within a number of steps that plays in well under a second, waits
+// within a day of the virtual clock.
+inline constexpr int kMaxCoordinate = 32767;
+inline constexpr int kMaxDragSteps = 10000;
+inline constexpr int kMaxWaitMs = 86'400'000;
+inline constexpr int kMaxVerbIndex = 1000;
 
-// Raises EScriptError for the first line that is not a command.
+// Raises EScriptError for the first line that is not a command. A UTF-8 byte order mark
+// at the start is skipped.
 std::vector<TScriptCommand> ParseScript(std::string_view text);
+
+// One line per command: its usage and what it does.
+std::string ScriptCommandHelp();
 
 } // namespace kw

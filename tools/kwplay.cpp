@@ -14,5 +14,13 @@ int main(int argc, char** argv) {
         std::cerr << "kwplay: " << e.what() << "\n" << kw::UsageText();
         return kw::kExitError;
     }
+    if (options.Help) {
+        std::cout << kw::HelpText();
+        return kw::kExitOk;
+    }
+    if (options.Version) {
+        std::cout << kw::VersionText();
+        return kw::kExitOk;
+    }
     return kw::RunPlay(options, std::cerr);
 }

@@ -4,7 +4,7 @@
 // shared by a group.
 
 #include "platform/controls/Controls.h"
-#include "platform/gfx/Picture.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <memory>
 
@@ -17,8 +17,10 @@ class TSpeedButton : public TGraphicControl {
     // 23 x 22, no group.
     explicit TSpeedButton(TComponent* owner);
 
-    TPicture* Glyph() const { return glyph_.get(); }
-    void SetGlyph(const TPicture* value);
+    // A bitmap, as the platform's speed buttons have it (Glyph.Data in stored forms).
+    TBitmap* Glyph() const { return glyph_.get(); }
+    // A copy of the bitmap; none empties the glyph.
+    void SetGlyph(const TBitmap* value);
     bool Flat() const { return flat_; }
     void SetFlat(bool value);
     // Only in a group (GroupIndex > 0) does a button stay down.
@@ -47,8 +49,9 @@ class TSpeedButton : public TGraphicControl {
   private:
     void GlyphChanged(TObject* sender);
     void UpdateGroup();
+    void SetHot(bool value);
 
-    std::unique_ptr<TPicture> glyph_;
+    std::unique_ptr<TBitmap> glyph_;
     bool flat_ = false;
     bool down_ = false;
     bool allowAllUp_ = false;

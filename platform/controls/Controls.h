@@ -264,6 +264,9 @@ class TControl : public TComponent {
     TMouseEvent& OnMouseUp() { return onMouseUp_; }
     TNotifyEvent& OnResize() { return onResize_; }
 
+    // Notification here forgets the popup menu, which is always linked with FreeNotification.
+    using NotificationByLinksOnly = TControl;
+
   protected:
     void Destroy() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -481,6 +484,7 @@ class TWinControl : public TControl {
     std::vector<TControl*> controls_; // children in child order
     std::vector<TWinControl*> tabList_;
     int alignLevel_ = 0;
+    int alignDepth_ = 0; // nested alignment passes of this control now running
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool tabStop_ = false;

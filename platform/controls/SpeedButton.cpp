@@ -27,13 +27,13 @@ const TClassInfo& TSpeedButton::StaticClass() {
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner)
-    : TGraphicControl(owner), glyph_(std::make_unique<TPicture>()) {
+    : TGraphicControl(owner), glyph_(std::make_unique<TBitmap>()) {
     controlStyle_ = {csCaptureMouse, csDoubleClicks};
     SetBounds(Left(), Top(), 23, 22);
     glyph_->OnChange = [this](TObject* sender) { GlyphChanged(sender); };
 }
 
-void TSpeedButton::SetGlyph(const TPicture* value) {
+void TSpeedButton::SetGlyph(const TBitmap* value) {
     glyph_->Assign(value);
 }
 
@@ -106,13 +106,13 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    if (tracking_) {
-        const bool inside = PtInRect(GetClientRect(), {x, y});
-        if (inside != pressed_) {
-            pressed_ = inside;
-            Invalidate();
-        }
+    const bool inside = PtInRect(GetClientRect(), {x, y});
+    if (tracking_ && inside != pressed_) {
+        pressed_ = inside;
+        Invalidate();
     }
+    // Held, the button gets the moves outside it too: raised only while the pointer is over.
+    SetHot(inside);
     inherited::MouseMove(shift, x, y);
 }
 
@@ -124,6 +124,7 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     tracking_ = false;
     const bool clicked = pressed_;
     pressed_ = false;
+    SetHot(PtInRect(GetClientRect(), {x, y}));
     if (clicked && groupIndex_ != 0) {
         if (down_) {
             if (allowAllUp_)
@@ -155,20 +156,20 @@ void TSpeedButton::Dispatch(TMessage& message) {
     }
 }
 
-void TSpeedButton::CMMouseEnter(TMessage&) {
-    if (hot_)
+void TSpeedButton::SetHot(bool value) {
+    if (value == hot_)
         return;
-    hot_ = true;
+    hot_ = value;
     if (flat_ && Enabled())
         Invalidate();
 }
 
+void TSpeedButton::CMMouseEnter(TMessage&) {
+    SetHot(true);
+}
+
 void TSpeedButton::CMMouseLeave(TMessage&) {
-    if (!hot_)
-        return;
-    hot_ = false;
-    if (flat_ && Enabled())
-        Invalidate();
+    SetHot(false);
 }
 
 void TSpeedButton::Paint() {
@@ -192,8 +193,8 @@ void TSpeedButton::Paint() {
     }
 
     // Glyph, then caption, centred together; pressed content moves one pixel down-right.
-    const TGraphic* glyph = glyph_->Graphic();
-    const bool hasGlyph = glyph && !glyph->Empty();
+    const TBitmap* glyph = glyph_.get();
+    const bool hasGlyph = !glyph->Empty();
     const int gw = hasGlyph ? glyph->Width() : 0;
     const int gh = hasGlyph ? glyph->Height() : 0;
     c.SetFont(*Font());
@@ -205,7 +206,13 @@ void TSpeedButton::Paint() {
     const int shift = pressed ? 1 : 0;
     int x = (Width() - total) / 2 + shift;
     if (hasGlyph) {
-        c.Draw(x, (Height() - gh) / 2 + shift, *glyph);
+        // As the platform's buttons draw their glyphs: an opaque glyph's transparent colour
+        // (the bottom-left pixel's unless fixed) leaves the face showing; alpha blends.
+        const TRect where = Bounds(x, (Height() - gh) / 2 + shift, gw, gh);
+        if (glyph->Alpha().empty())
+            glyph->DrawTransparent(c, where);
+        else
+            glyph->Draw(c, where);
         x += gw + spacing;
     }
     if (text.cx > 0) {

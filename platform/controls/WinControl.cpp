@@ -15,6 +15,10 @@ namespace kw {
 
 namespace {
 
+// Alignment passes of one control that may follow one another because the last one
+// changed its client area.
+constexpr int kMaxAlignPasses = 8;
+
 std::unordered_map<HWND, TWinControl*>& HandleMap() {
     static std::unordered_map<HWND, TWinControl*> map;
     return map;
@@ -324,6 +328,7 @@ void TWinControl::DefaultHandler(TMessage& message) {
 // --- Geometry ---------------------------------------------------------------------------
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    ClampBounds(left, top, width, height);
     if (left == Left() && top == Top() && width == Width() && height == Height())
         return;
     const bool resized = width != Width() || height != Height();
@@ -567,15 +572,20 @@ void TWinControl::AlignControl(TControl* control) {
     }
     auto alive = AliveToken();
     DisableAlign();
+    ++alignDepth_;
     const TRect client = GetClientRect();
     TRect rect = client;
     AlignControls(control, rect);
     if (!*alive)
         return;
     // Requests made by the alignment itself are answered by it, unless a child's reaction
-    // resized this control meanwhile: then the pass worked on a stale client area.
-    SetControlState(csAlignmentNeeded, GetClientRect() != client);
+    // resized this control meanwhile: then the pass worked on a stale client area. Children
+    // that resize their parent on every pass would never let it settle, so the passes that
+    // follow one another are bounded.
+    SetControlState(csAlignmentNeeded, GetClientRect() != client && alignDepth_ < kMaxAlignPasses);
     EnableAlign();
+    if (*alive)
+        --alignDepth_;
 }
 
 void TWinControl::AdjustClientRect(TRect&) {}

@@ -43,6 +43,12 @@ template <class... Args> class TEvent {
         name_.clear();
     }
 
+    // A handler that calls `call` and ignores the event's arguments (for tracing events
+    // of any signature alike).
+    static Handler IgnoringArguments(std::function<void()> call) {
+        return [call = std::move(call)](Args...) { call(); };
+    }
+
     // The name of the handler bound by name; empty for none or an unnamed handler.
     const std::string& HandlerName() const { return name_; }
     // Binds to the registered handler of that name. A name with no handler of this

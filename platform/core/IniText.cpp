@@ -56,9 +56,16 @@ std::string Decode(std::string_view v) {
 }
 
 std::string Encode(std::string_view v) {
-    if (NeedsQuotes(v))
-        return "\"" + std::string(v) + "\"";
-    return std::string(v);
+    if (!NeedsQuotes(v))
+        return std::string(v);
+    // Appended piece by piece: a string prepended to by operator+ makes GCC 12 at -O2 warn
+    // of an overlapping memcpy inside the string's insert (-Wrestrict, a false positive).
+    std::string quoted;
+    quoted.reserve(v.size() + 2);
+    quoted += '"';
+    quoted += v;
+    quoted += '"';
+    return quoted;
 }
 
 bool IsBlankLine(std::string_view raw) {
@@ -87,6 +94,8 @@ TIniText::TIniText(std::string_view text) {
         text.remove_prefix(end < text.size() ? end + 1 : end);
     }
     crlf_ = !lines_.empty() && lines_.front().Raw.ends_with('\r');
+    if (!finalNewline_ && !lines_.empty())
+        lines_.back().Unended = true;
 }
 
 TIniText::TLine TIniText::ParseLine(std::string raw) {
@@ -169,7 +178,10 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
             std::string text = std::string(raw.substr(0, start)) + Encode(value);
             if (raw.ends_with('\r'))
                 text += '\r';
+            const bool unended = line.Unended;
             line = ParseLine(std::move(text));
+            line.Unended = unended;
+            edited_ = true;
             return true;
         }
         if (inFirst)
@@ -179,13 +191,18 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
     if (insertAt) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt),
                       MakeKeyLine(key, value));
+        edited_ = true;
         return true;
     }
     if (!lines_.empty() && !IsBlankLine(lines_.back().Raw))
         lines_.push_back(MakeLine(""));
-    lines_.push_back(MakeLine("[" + std::string(section) + "]"));
+    std::string header = "[";
+    header += section;
+    header += ']';
+    lines_.push_back(MakeLine(std::move(header)));
     lines_.push_back(MakeKeyLine(key, value));
     finalNewline_ = true;
+    edited_ = true;
     return true;
 }
 
@@ -197,6 +214,7 @@ bool TIniText::EraseSection(std::string_view section) {
             inSection = SameName(line.Name, section);
         return inSection;
     });
+    edited_ = edited_ || lines_.size() != before;
     return lines_.size() != before;
 }
 
@@ -208,6 +226,7 @@ bool TIniText::DeleteKey(std::string_view section, std::string_view key) {
             inSection = SameName(line.Name, section);
         return inSection && line.Kind == TLineKind::Key && SameName(line.Name, key);
     });
+    edited_ = edited_ || lines_.size() != before;
     return lines_.size() != before;
 }
 
@@ -215,7 +234,9 @@ std::string TIniText::Text() const {
     std::string text = bom_;
     for (size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i].Raw;
-        if (i + 1 < lines_.size() || finalNewline_)
+        if (edited_ && crlf_ && lines_[i].Unended && !lines_[i].Raw.ends_with('\r'))
+            text += '\r';
+        if (i + 1 < lines_.size() || finalNewline_ || edited_)
             text += '\n';
     }
     return text;

@@ -1,5 +1,7 @@
 #include "platform/core/Strings.h"
 
+#include "platform/core/Utf8.h"
+
 #include <cctype>
 #include <climits>
 #include <filesystem>
@@ -50,12 +52,18 @@ std::string LowerCase(std::string_view s) {
 bool IsValidIdent(std::string_view s) {
     if (s.empty())
         return false;
-    auto alpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
-    if (!alpha(s[0]))
-        return false;
-    for (char c : s)
-        if (!alpha(c) && !std::isdigit(static_cast<unsigned char>(c)))
+    auto alpha = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
+    for (size_t i = 0; i < s.size();) {
+        if (alpha(s[i]) || (i > 0 && s[i] >= '0' && s[i] <= '9')) {
+            ++i;
+        } else if (const size_t len = NameLetterLength(s, i)) {
+            i += len;
+        } else {
             return false;
+        }
+    }
     return true;
 }
 

@@ -12,7 +12,8 @@ bool SameText(std::string_view a, std::string_view b);
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 
-// A letter or underscore, then letters, digits or underscores.
+// A letter or underscore, then letters, digits or underscores; letters beyond ASCII are
+// UTF-8 (IsNameCodePoint).
 bool IsValidIdent(std::string_view s);
 
 std::string IntToStr(long long v);

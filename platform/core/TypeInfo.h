@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace kw {
@@ -56,6 +57,9 @@ struct TPropInfo {
     // String; Event (the handler's name; setting binds by name).
     std::function<std::string(const TObject&)> GetStr;
     std::function<void(TObject&, const std::string&)> SetStr;
+    // Event: whether a handler is assigned; assigns one that ignores the arguments.
+    std::function<bool(const TObject&)> EventAssigned;
+    std::function<void(TObject&, std::function<void()>)> SetEventCall;
     // Class: the nested object itself; the reader sets its properties in place.
     std::function<TPersistent*(const TObject&)> GetObject;
     // Component references.
@@ -180,6 +184,13 @@ template <class C> class TClassInfoBuilder {
         p.SetStr = [access](TObject& o, const std::string& handler) {
             std::invoke(access, Self(o)).Bind(handler);
         };
+        p.EventAssigned = [access](const TObject& o) {
+            return std::invoke(access, const_cast<C&>(Self(o))).Assigned();
+        };
+        p.SetEventCall = [access](TObject& o, std::function<void()> call) {
+            auto& event = std::invoke(access, Self(o));
+            event = std::remove_reference_t<decltype(event)>::IgnoringArguments(std::move(call));
+        };
         return TPropRules(p);
     }
     template <class G, class S> TPropRules Binary(std::string name, G get, S set) {
@@ -219,11 +230,36 @@ template <class C> class TClassInfoBuilder {
     TClassInfo& info_;
 };
 
+namespace detail {
+
+template <class Member> struct DeclaringClass;
+template <class D, class R, class... A> struct DeclaringClass<R (D::*)(A...)> { using type = D; };
+
+// Whether the Notification that C's objects run is declared by a class that names itself
+// as acting only on linked components (its own `NotificationByLinksOnly`): an override
+// further down makes the answer no.
+template <class C> struct NotificationProbe : C {
+    static constexpr bool ByLinksOnly() {
+        using D = typename DeclaringClass<decltype(&NotificationProbe::Notification)>::type;
+        return std::is_same_v<typename D::NotificationByLinksOnly, D>;
+    }
+};
+
+template <class C> constexpr bool NotifiedByLinksOnly() {
+    if constexpr (requires { typename C::NotificationByLinksOnly; })
+        return NotificationProbe<C>::ByLinksOnly();
+    else
+        return false;
+}
+
+} // namespace detail
+
 // Makes the class description of C once: name, base, and the properties `publish` adds.
 template <class C, class Publish>
 const TClassInfo& DescribeClass(const char* name, const TClassInfo& base, Publish publish) {
     static TClassInfo info(name, &base);
     static const bool published = [&] {
+        info.SetType(typeid(C), detail::NotifiedByLinksOnly<C>());
         TClassInfoBuilder<C> builder(info);
         publish(builder);
         return true;

@@ -105,4 +105,15 @@ void ClearComponentEditors() {
     Editors().clear();
 }
 
+void UnregisterComponentEditor(const TClassInfo& cls) {
+    std::erase_if(Editors(), [&cls](const TEditorEntry& e) { return e.Class == &cls; });
+}
+
+std::vector<const TClassInfo*> ComponentEditorClasses() {
+    std::vector<const TClassInfo*> classes;
+    for (const TEditorEntry& e : Editors())
+        classes.push_back(e.Class);
+    return classes;
+}
+
 } // namespace kw

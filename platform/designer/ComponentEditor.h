@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kw {
 
@@ -63,5 +64,9 @@ template <class Editor> void RegisterComponentEditor(const TClassInfo& cls) {
 std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent* component,
                                                      TFormDesigner* designer);
 void ClearComponentEditors();
+// Drops the editor registered for exactly `cls` (a package being unloaded).
+void UnregisterComponentEditor(const TClassInfo& cls);
+// The classes that have an editor, in registration order.
+std::vector<const TClassInfo*> ComponentEditorClasses();
 
 } // namespace kw

@@ -68,4 +68,10 @@ void ClearPalette() {
     Pages().clear();
 }
 
+void RemoveFromPalette(const TClassInfo& cls) {
+    for (TPalettePage& p : Pages())
+        std::erase(p.Classes, &cls);
+    std::erase_if(Pages(), [](const TPalettePage& p) { return p.Classes.empty(); });
+}
+
 } // namespace kw

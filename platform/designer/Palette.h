@@ -31,5 +31,7 @@ const TPalettePage* FindPalettePage(std::string_view name);
 bool OnPalette(const TClassInfo& cls);
 // Empties the palette (the streaming registry keeps its classes).
 void ClearPalette();
+// Takes the class off every page; a page left empty goes too.
+void RemoveFromPalette(const TClassInfo& cls);
 
 } // namespace kw

@@ -6,10 +6,17 @@
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PngCodec.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace kw {
 
 const TClassInfo& TBitmap::StaticClass() {
-    return DescribeClass<TBitmap>("TBitmap", TGraphic::StaticClass(), [](auto&) {});
+    return DescribeClass<TBitmap>("TBitmap", TGraphic::StaticClass(), [](auto& b) {
+        b.Binary("Data", &TBitmap::WriteData, &TBitmap::ReadData).Stored([](const TObject& o) {
+            return !static_cast<const TBitmap&>(o).Empty();
+        });
+    });
 }
 
 TBitmap::TBitmap() = default;
@@ -76,6 +83,14 @@ void TBitmap::SetTransparent(bool transparent) {
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
+    DrawKeyed(canvas, r, transparent_);
+}
+
+void TBitmap::DrawTransparent(TCanvas& canvas, const TRect& r) const {
+    DrawKeyed(canvas, r, true);
+}
+
+void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
     DeviceContext* dc = canvas.Context();
     if (!dc || Empty())
         return;
@@ -84,8 +99,27 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
     const Surface copy = p.Target() == &image_.pixels ? image_.pixels : Surface();
     const Surface& src = p.Target() == &image_.pixels ? copy : image_.pixels;
     const uint32_t key = ColorToPixel(TransparentColor());
-    const bool keyed = transparent_;
     const bool blended = !image_.alpha.empty();
+    if (!blended && r.Width() == src.Width() && r.Height() == src.Height()) {
+        // Unscaled: whole rows, the transparent colour masking pixels out of each.
+        TRect part;
+        if (!IntersectRect(part, r, p.Clip()))
+            return;
+        const int count = part.Width();
+        for (int dy = part.Top; dy < part.Bottom; ++dy) {
+            const uint32_t* from = src.Row(dy - r.Top) + (part.Left - r.Left);
+            uint32_t* to = p.Span(part.Left, dy);
+            if (keyed) {
+                for (int i = 0; i < count; ++i)
+                    if (const uint32_t px = from[i] & 0xFFFFFF; px != key)
+                        to[i] = px;
+            } else {
+                for (int i = 0; i < count; ++i)
+                    to[i] = from[i] & 0xFFFFFF;
+            }
+        }
+        return;
+    }
     ForEachScaled(r, src.Bounds(), p.Clip(), src.Bounds(), [&](int dx, int dy, int sx, int sy) {
         const uint32_t px = src.Pixel(sx, sy) & 0xFFFFFF;
         if (keyed && px == key)
@@ -111,6 +145,32 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> data) {
         SetImage(DecodePng(data));
     else
         throw EInvalidGraphic("Bitmap image is not valid: neither BMP nor PNG");
+}
+
+void TBitmap::ReadData(std::span<const uint8_t> data) {
+    if (auto file = AfterLength(data)) {
+        if (file->empty())
+            SetImage({});
+        else
+            LoadFromBytes(*file);
+        return;
+    }
+    if (LooksLikeBmp(data) || LooksLikePng(data))
+        return LoadFromBytes(data);
+    // The project's older glyphs were pictures: the class name, then the file.
+    constexpr std::string_view kOldName = "\x07TBitmap";
+    if (data.size() > kOldName.size() &&
+        std::equal(kOldName.begin(), kOldName.end(), data.begin()) &&
+        (LooksLikeBmp(data.subspan(kOldName.size())) ||
+         LooksLikePng(data.subspan(kOldName.size()))))
+        return LoadFromBytes(data.subspan(kOldName.size()));
+    throw EInvalidGraphic("Bitmap data is not valid: a 4-byte length and a BMP file expected");
+}
+
+std::vector<uint8_t> TBitmap::WriteData() const {
+    if (Empty())
+        return WithLength({});
+    return WithLength(EncodeBmp(image_));
 }
 
 std::vector<uint8_t> TBitmap::SaveToBytes() const {

@@ -1,5 +1,7 @@
 #pragma once
-// TBitmap: a picture of pixels with a canvas of its own; reads BMP and PNG, writes BMP.
+// TBitmap: a picture of pixels with a canvas of its own; reads BMP and PNG, writes BMP
+// (PNG for a file of an image with alpha). In stored forms it is "Data": a 4-byte length
+// and a BMP file, as the platform's IDE writes a bitmap (Glyph.Data, Bitmap.Data).
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Color.h"
@@ -46,16 +48,26 @@ class TBitmap : public TGraphic {
     void SetTransparent(bool transparent);
 
     void Draw(TCanvas& canvas, const TRect& r) const override;
+    // Draws as with Transparent set, whatever it is: the transparent colour left out.
+    void DrawTransparent(TCanvas& canvas, const TRect& r) const;
     void LoadFromBytes(std::span<const uint8_t> data) override;
     std::vector<uint8_t> SaveToBytes() const override;
     std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TBitmap>(); }
+    // A length and a BMP file (or PNG); without the length, the project's older layout.
+    void ReadData(std::span<const uint8_t> data) override;
+    // A length and a BMP file: 24-bit, or 32-bit with the alpha of an image that has one.
+    std::vector<uint8_t> WriteData() const override;
 
     // Another bitmap's image and transparency settings; none empties this one.
     void Assign(const TPersistent* source) override;
 
-  private:
+  protected:
+    const RgbaImage& Image() const { return image_; }
     void SetImage(RgbaImage image);
+
+  private:
     void SyncCanvasClip();
+    void DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const;
 
     RgbaImage image_;
     std::unique_ptr<TCanvas> canvas_; // made on first use, draws on image_.pixels

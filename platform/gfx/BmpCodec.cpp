@@ -258,6 +258,46 @@ std::vector<uint8_t> EncodeBmp(const Surface& pixels) {
     return out;
 }
 
+std::vector<uint8_t> EncodeBmp(const RgbaImage& image) {
+    if (image.alpha.empty())
+        return EncodeBmp(image.pixels);
+    constexpr uint32_t kHeaderSize = 108;
+    constexpr uint32_t kOffset = 14 + kHeaderSize;
+    const int w = image.pixels.Width(), h = image.pixels.Height();
+    const size_t imageSize = static_cast<size_t>(w) * h * 4;
+    std::vector<uint8_t> out;
+    out.reserve(kOffset + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, static_cast<uint32_t>(kOffset + imageSize));
+    Put32(out, 0);
+    Put32(out, kOffset);
+    Put32(out, kHeaderSize);
+    Put32(out, static_cast<uint32_t>(w));
+    Put32(out, static_cast<uint32_t>(h));
+    Put16(out, 1);
+    Put16(out, 32);
+    Put32(out, BI_BITFIELDS);
+    Put32(out, static_cast<uint32_t>(imageSize));
+    Put32(out, 3780);
+    Put32(out, 3780);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        Put32(out, mask);
+    Put32(out, 0x73524742); // 'sRGB': no end points or gamma follow
+    out.resize(out.size() + 36 + 12, 0);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t px = image.pixels.Pixel(x, y);
+            out.push_back(static_cast<uint8_t>(px >> 16));
+            out.push_back(static_cast<uint8_t>(px >> 8));
+            out.push_back(static_cast<uint8_t>(px));
+            out.push_back(image.Alpha(x, y));
+        }
+    return out;
+}
+
 std::vector<uint8_t> EncodeIconDib(const RgbaImage& image) {
     const int w = image.pixels.Width(), h = image.pixels.Height();
     const size_t maskStride = Stride(w, 1);

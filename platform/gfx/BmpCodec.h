@@ -17,6 +17,9 @@ RgbaImage DecodeBmp(std::span<const uint8_t> data);
 RgbaImage DecodeIconDib(std::span<const uint8_t> data);
 
 std::vector<uint8_t> EncodeBmp(const Surface& pixels);
+// 24-bit when opaque; with an alpha, 32-bit with bit fields in a version 4 header (alpha
+// mask $FF000000), which readers of the platform's bitmaps take with their alpha.
+std::vector<uint8_t> EncodeBmp(const RgbaImage& image);
 // A 32-bit icon image with its AND mask (set where alpha is 0).
 std::vector<uint8_t> EncodeIconDib(const RgbaImage& image);
 

@@ -16,7 +16,7 @@ struct NamedColor {
     std::string_view name;
 };
 
-constexpr std::array<NamedColor, 43> kNames = {{
+constexpr std::array<NamedColor, 52> kNames = {{
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -33,6 +33,10 @@ constexpr std::array<NamedColor, 43> kNames = {{
     {clFuchsia, "clFuchsia"},
     {clAqua, "clAqua"},
     {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
     {clNone, "clNone"},
     {clDefault, "clDefault"},
     {clScrollBar, "clScrollBar"},
@@ -60,6 +64,11 @@ constexpr std::array<NamedColor, 43> kNames = {{
     {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"},
     {clInfoBk, "clInfoBk"},
+    {clHotLight, "clHotLight"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
 }};
 
 bool SameIdent(std::string_view a, std::string_view b) {

@@ -33,6 +33,10 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clMoneyGreen = 0xC0DCC0;
+constexpr TColor clSkyBlue = 0xF0CAA6;
+constexpr TColor clCream = 0xF0FBFF;
+constexpr TColor clMedGray = 0xA4A0A0;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
@@ -61,6 +65,11 @@ constexpr TColor cl3DDkShadow = detail::SysColor(21);
 constexpr TColor cl3DLight = detail::SysColor(22);
 constexpr TColor clInfoText = detail::SysColor(23);
 constexpr TColor clInfoBk = detail::SysColor(24);
+constexpr TColor clHotLight = detail::SysColor(26);
+constexpr TColor clGradientActiveCaption = detail::SysColor(27);
+constexpr TColor clGradientInactiveCaption = detail::SysColor(28);
+constexpr TColor clMenuHighlight = detail::SysColor(29);
+constexpr TColor clMenuBar = detail::SysColor(30);
 
 // A system colour becomes its present RGB value; any other colour is returned unchanged.
 TColor ColorToRGB(TColor color);

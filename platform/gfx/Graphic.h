@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ class TGraphic : public TPersistent {
     // A new, empty graphic of the same class.
     virtual std::unique_ptr<TGraphic> NewEmpty() const = 0;
 
+    // The graphic's stream in a stored form, laid out as the platform's IDE writes it
+    // (a bitmap's is a 4-byte length and a BMP file, an icon's the icon file, ...). By
+    // default the bytes of LoadFromBytes and SaveToBytes.
+    virtual void ReadData(std::span<const uint8_t> data) { LoadFromBytes(data); }
+    virtual std::vector<uint8_t> WriteData() const { return SaveToBytes(); }
+
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
     void LoadFromStream(std::istream& in);
@@ -45,6 +52,11 @@ class TGraphic : public TPersistent {
   protected:
     virtual void Changed() { OnChange(this); }
 };
+
+// Streams that carry their own length: a 4-byte little-endian count, then the bytes.
+std::vector<uint8_t> WithLength(std::span<const uint8_t> bytes);
+// The bytes after the count when the count matches what follows; nullopt otherwise.
+std::optional<std::span<const uint8_t>> AfterLength(std::span<const uint8_t> data);
 
 // The whole content of a file; EFileError when it cannot be read.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

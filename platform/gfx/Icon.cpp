@@ -6,6 +6,7 @@
 #include "platform/gfx/GraphicError.h"
 #include "platform/gfx/IcoCodec.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace kw {
@@ -54,6 +55,7 @@ void TIcon::SetImage(RgbaImage image) {
     if (image.alpha.size() != static_cast<size_t>(image.pixels.Width()) * image.pixels.Height())
         image.alpha.assign(static_cast<size_t>(image.pixels.Width()) * image.pixels.Height(), 255);
     image_ = std::move(image);
+    file_.clear();
     Changed();
 }
 
@@ -66,11 +68,26 @@ void TIcon::LoadFromBytes(std::span<const uint8_t> data) {
     if (!LooksLikeIco(data))
         throw EInvalidGraphic("Icon image is not valid: not an icon file");
     SetImage(DecodeIco(data));
+    file_.assign(data.begin(), data.end());
+}
+
+void TIcon::ReadData(std::span<const uint8_t> data) {
+    if (!LooksLikeIco(data)) {
+        if (auto file = AfterLength(data))
+            return LoadFromBytes(*file);
+        // Another writer stores no icon as an empty picture: a class name and a zero length.
+        if (!data.empty() && data[0] > 0 && data.size() == 1u + data[0] + 4 &&
+            std::all_of(data.end() - 4, data.end(), [](uint8_t b) { return b == 0; }))
+            return SetImage({});
+    }
+    LoadFromBytes(data);
 }
 
 std::vector<uint8_t> TIcon::SaveToBytes() const {
     if (Empty())
         return {};
+    if (!file_.empty())
+        return file_;
     return EncodeIco(image_);
 }
 
@@ -84,8 +101,10 @@ void TIcon::Assign(const TPersistent* source) {
         TGraphic::Assign(source);
         return;
     }
-    if (icon != this)
+    if (icon != this) {
         SetImage(icon->image_);
+        file_ = icon->file_;
+    }
 }
 
 } // namespace kw

@@ -1,6 +1,8 @@
 #pragma once
 // TIcon: an image with a mask (or alpha) whose transparent parts leave what is beneath;
-// its Handle is what DrawIconEx takes. Reads and writes icon files.
+// its Handle is what DrawIconEx takes. Reads and writes icon files; one that was read is
+// written back as it was, all its images included. In stored forms its stream is the
+// icon file, as the platform's IDE writes it.
 
 #include "platform/gfx/Graphic.h"
 #include "platform/gfx/Image.h"
@@ -32,11 +34,14 @@ class TIcon : public TGraphic {
     void LoadFromBytes(std::span<const uint8_t> data) override;
     std::vector<uint8_t> SaveToBytes() const override;
     std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TIcon>(); }
+    // The icon file; one with a 4-byte length before it is read too.
+    void ReadData(std::span<const uint8_t> data) override;
 
     void Assign(const TPersistent* source) override;
 
   private:
-    RgbaImage image_; // alpha has one entry per pixel
+    RgbaImage image_;           // alpha has one entry per pixel
+    std::vector<uint8_t> file_; // the icon file it was read from, until the image changes
     mutable HICON handle_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/gfx/ByteReader.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/EmfCodec.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Painter.h"
 
@@ -15,11 +16,6 @@ namespace {
 constexpr char kMagic[4] = {'K', 'W', 'M', 'F'};
 constexpr uint16_t kVersion = 1;
 constexpr size_t kRecordSize = 1 + 4 * 4 + 4;
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
 
 } // namespace
 
@@ -36,23 +32,27 @@ void TMetafile::SetSize(int width, int height) {
         return;
     width_ = width;
     height_ = height;
+    foreign_.clear();
     Changed();
 }
 
 void TMetafile::AddRect(const TRect& r, TColor color) {
     records_.push_back({RecordKind::FillRect, r, color});
+    foreign_.clear();
     Changed();
 }
 
 void TMetafile::AddLine(TPoint from, TPoint to, TColor color) {
     records_.push_back({RecordKind::Line, {from.X, from.Y, to.X, to.Y}, color});
+    foreign_.clear();
     Changed();
 }
 
 void TMetafile::Clear() {
-    if (records_.empty() && Empty())
+    if (records_.empty() && Empty() && foreign_.empty())
         return;
     records_.clear();
+    foreign_.clear();
     width_ = height_ = 0;
     Changed();
 }
@@ -76,10 +76,28 @@ void TMetafile::Draw(TCanvas& canvas, const TRect& r) const {
 }
 
 void TMetafile::LoadFromBytes(std::span<const uint8_t> data) {
+    if (LooksLikeEmf(data)) {
+        EmfPicture emf = DecodeEmf(data);
+        if (emf.width > kMaxImageSide || emf.height > kMaxImageSide)
+            throw EInvalidGraphic("Invalid metafile: bad size");
+        std::vector<Record> records;
+        for (const EmfShape& shape : emf.shapes)
+            records.push_back(
+                {shape.line ? RecordKind::Line : RecordKind::FillRect, shape.bounds, shape.color});
+        width_ = emf.width;
+        height_ = emf.height;
+        records_ = std::move(records);
+        if (emf.foreign)
+            foreign_.assign(data.begin(), data.end());
+        else
+            foreign_.clear();
+        Changed();
+        return;
+    }
     ByteReader in(data, "metafile");
     const auto magic = in.Bytes(4);
     if (std::memcmp(magic.data(), kMagic, 4) != 0)
-        in.Fail("not a metafile");
+        in.Fail("not an enhanced metafile");
     if (in.U16() != kVersion)
         in.Fail("unknown version");
     const int32_t width = in.I32(), height = in.I32();
@@ -105,23 +123,42 @@ void TMetafile::LoadFromBytes(std::span<const uint8_t> data) {
     width_ = width;
     height_ = height;
     records_ = std::move(records);
+    foreign_.clear();
     Changed();
 }
 
-std::vector<uint8_t> TMetafile::SaveToBytes() const {
-    std::vector<uint8_t> out(kMagic, kMagic + 4);
-    out.push_back(static_cast<uint8_t>(kVersion));
-    out.push_back(static_cast<uint8_t>(kVersion >> 8));
-    Put32(out, static_cast<uint32_t>(width_));
-    Put32(out, static_cast<uint32_t>(height_));
-    Put32(out, static_cast<uint32_t>(records_.size()));
-    for (const Record& rec : records_) {
-        out.push_back(static_cast<uint8_t>(rec.kind));
-        for (int32_t v : {rec.bounds.Left, rec.bounds.Top, rec.bounds.Right, rec.bounds.Bottom})
-            Put32(out, static_cast<uint32_t>(v));
-        Put32(out, static_cast<uint32_t>(rec.color));
+void TMetafile::ReadData(std::span<const uint8_t> data) {
+    // The IDE's count takes in its own four bytes.
+    if (data.size() >= 4) {
+        const uint32_t n = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                           (static_cast<uint32_t>(data[2]) << 16) |
+                           (static_cast<uint32_t>(data[3]) << 24);
+        if (n == data.size()) {
+            if (n == 4)
+                return Clear();
+            return LoadFromBytes(data.subspan(4));
+        }
     }
+    LoadFromBytes(data);
+}
+
+std::vector<uint8_t> TMetafile::WriteData() const {
+    std::vector<uint8_t> out = WithLength(SaveToBytes());
+    const auto n = static_cast<uint32_t>(out.size());
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
     return out;
+}
+
+std::vector<uint8_t> TMetafile::SaveToBytes() const {
+    if (!foreign_.empty())
+        return foreign_;
+    EmfPicture emf;
+    emf.width = width_;
+    emf.height = height_;
+    for (const Record& rec : records_)
+        emf.shapes.push_back({rec.kind == RecordKind::Line, rec.bounds, rec.color});
+    return EncodeEmf(emf);
 }
 
 void TMetafile::Assign(const TPersistent* source) {
@@ -139,6 +176,7 @@ void TMetafile::Assign(const TPersistent* source) {
     width_ = meta->width_;
     height_ = meta->height_;
     records_ = meta->records_;
+    foreign_ = meta->foreign_;
     Changed();
 }
 

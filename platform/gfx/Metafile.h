@@ -1,7 +1,10 @@
 #pragma once
 // TMetafile: a small vector picture, a list of filled rectangles and lines in its own
-// coordinate space of Width x Height, drawn scaled to the rectangle asked for. Its stream
-// is "KWMF", a version, the size and the records, all little-endian.
+// coordinate space of Width x Height, drawn scaled to the rectangle asked for. Its file is
+// an enhanced metafile (colours written as RGB); one with records beyond those is kept as
+// it was read and drawn as nothing. The project's older "KWMF" streams are still read.
+// In stored forms its stream is a 4-byte length (its own four bytes included) and the
+// file, as the platform's IDE writes it.
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Graphic.h"
@@ -39,6 +42,12 @@ class TMetafile : public TGraphic {
     void LoadFromBytes(std::span<const uint8_t> data) override;
     std::vector<uint8_t> SaveToBytes() const override;
     std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TMetafile>(); }
+    // A 4-byte length that counts itself too, then the file; the file alone is the
+    // project's older layout.
+    void ReadData(std::span<const uint8_t> data) override;
+    std::vector<uint8_t> WriteData() const override;
+    // Read from a metafile with records it does not draw (kept, written back as read).
+    bool Foreign() const { return !foreign_.empty(); }
 
     void Assign(const TPersistent* source) override;
 
@@ -46,6 +55,7 @@ class TMetafile : public TGraphic {
     int width_ = 0;
     int height_ = 0;
     std::vector<Record> records_;
+    std::vector<uint8_t> foreign_; // the file of a foreign metafile, until it changes
 };
 
 } // namespace kw

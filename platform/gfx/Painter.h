@@ -30,6 +30,9 @@ class Painter {
     // A line from (x0, y0) towards (x1, y1), the end point not drawn; a pen wider than one
     // pixel puts a width x width square centred on every point.
     void Line(int x0, int y0, int x1, int y1, uint32_t pixel, TPenMode mode, int width = 1);
+    // The pixels of row y from x on, for copies of whole rows; (x, y) must lie in Clip() and
+    // only the pixels up to Clip().Right may be touched.
+    uint32_t* Span(int x, int y) const { return At(x, y); }
     // The surface drawn on (for copies that must not read what they write).
     const Surface* Target() const { return dc_.surface; }
 

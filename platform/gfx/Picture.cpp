@@ -1,10 +1,13 @@
 #include "platform/gfx/Picture.h"
 
+#include "platform/core/Strings.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/GraphicError.h"
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/JpegImage.h"
 #include "platform/gfx/Metafile.h"
+#include "platform/gfx/PngImage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,14 +16,35 @@ namespace kw {
 
 namespace {
 
+// The graphic classes a stored picture may name, matched as class names are, in any case.
 std::unique_ptr<TGraphic> NewGraphicOfClass(std::string_view name) {
-    if (name == "TBitmap")
+    if (SameText(name, "TBitmap"))
         return std::make_unique<TBitmap>();
-    if (name == "TIcon")
+    if (SameText(name, "TIcon"))
         return std::make_unique<TIcon>();
-    if (name == "TMetafile")
+    if (SameText(name, "TMetafile"))
         return std::make_unique<TMetafile>();
+    if (SameText(name, "TPngImage"))
+        return std::make_unique<TPngImage>();
+    if (SameText(name, "TPNGObject"))
+        return std::make_unique<TPNGObject>();
+    if (SameText(name, "TPortableNetworkGraphic"))
+        return std::make_unique<TPortableNetworkGraphic>();
+    if (SameText(name, "TJPEGImage"))
+        return std::make_unique<TJPEGImage>();
     return nullptr;
+}
+
+bool IsPrintableIdent(std::string_view name) {
+    if (name.empty())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TGraphic> NewGraphicForExtension(const std::string& path) {
@@ -31,6 +55,8 @@ std::unique_ptr<TGraphic> NewGraphicForExtension(const std::string& path) {
         return std::make_unique<TBitmap>();
     if (ext == ".ico")
         return std::make_unique<TIcon>();
+    if (ext == ".jpg" || ext == ".jpeg")
+        return std::make_unique<TJPEGImage>();
     if (ext == ".kwm" || ext == ".emf")
         return std::make_unique<TMetafile>();
     throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
@@ -138,7 +164,7 @@ std::vector<uint8_t> TPicture::SaveToData() const {
     std::vector<uint8_t> out;
     out.push_back(static_cast<uint8_t>(name.size()));
     out.insert(out.end(), name.begin(), name.end());
-    const std::vector<uint8_t> bytes = graphic_->SaveToBytes();
+    const std::vector<uint8_t> bytes = graphic_->WriteData();
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;
 }
@@ -149,13 +175,19 @@ void TPicture::LoadFromData(std::span<const uint8_t> data) {
         return;
     }
     const size_t length = data[0];
-    if (length == 0 || length + 1 > data.size())
+    const std::string_view name(reinterpret_cast<const char*>(data.data()) + 1,
+                                std::min(length, data.size() - 1));
+    // Binary that is not a class name is never quoted: it would make the message unreadable.
+    if (!IsPrintableIdent(name))
+        throw EInvalidGraphic(
+            "Invalid picture data: it does not start with the name of a graphic class");
+    if (length + 1 > data.size())
         throw EInvalidGraphic("Invalid picture data: truncated class name");
-    const std::string name(data.begin() + 1, data.begin() + 1 + static_cast<ptrdiff_t>(length));
     std::unique_ptr<TGraphic> graphic = NewGraphicOfClass(name);
     if (!graphic)
-        throw EInvalidGraphic("Invalid picture data: unknown graphic class '" + name + "'");
-    graphic->LoadFromBytes(data.subspan(length + 1));
+        throw EInvalidGraphic("Invalid picture data: unknown graphic class '" + std::string(name) +
+                              "'");
+    graphic->ReadData(data.subspan(length + 1));
     Replace(std::move(graphic));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// TPicture: holds at most one graphic of any kind (bitmap, icon, metafile), copies them
-// on assignment, loads files by extension and keeps its graphic in stored forms as bytes
-// that name the graphic's class.
+// TPicture: holds at most one graphic of any kind (bitmap, icon, metafile, PNG, JPEG),
+// copies them on assignment, loads files by extension and keeps its graphic in stored
+// forms as the platform's IDE does: the graphic's class name, then its stream.
 
 #include "platform/core/Events.h"
 #include "platform/core/Persistent.h"
@@ -41,15 +41,18 @@ class TPicture : public TPersistent {
     // From a picture (its graphic copied, none cleared), a graphic (copied) or nothing.
     void Assign(const TPersistent* source) override;
 
-    // .bmp and .png make a bitmap, .ico an icon, .kwm and .emf a metafile. A file that
-    // does not load leaves the picture as it was.
+    // .bmp and .png make a bitmap, .ico an icon, .kwm and .emf a metafile, .jpg and .jpeg
+    // a JPEG image. A file that does not load leaves the picture as it was.
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
 
     // For stored forms: the graphic's class name (one length byte, then the name), then
-    // the graphic's own bytes; nothing at all when there is no graphic or an empty one.
+    // the graphic's stream (TGraphic::WriteData); nothing at all when there is no graphic
+    // or an empty one.
     std::vector<uint8_t> SaveToData() const;
-    // Reads what SaveToData wrote; empty data clears. EInvalidGraphic when malformed.
+    // Reads what SaveToData wrote, with any of the graphic classes stored forms name
+    // (TPngImage, TPNGObject, TPortableNetworkGraphic and TJPEGImage besides the three);
+    // empty data clears. EInvalidGraphic when malformed, the picture left as it was.
     void LoadFromData(std::span<const uint8_t> data);
 
     TNotifyEvent OnChange;

@@ -2,8 +2,11 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
+#include "platform/stream/CodePage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kw {
@@ -35,27 +38,13 @@ std::string CharName(char c) {
     return std::string("'") + c + "'";
 }
 
+bool IsSuffix(char c) {
+    return c == 's' || c == 'S' || c == 'c' || c == 'C' || c == 'd' || c == 'D';
+}
+
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
 } // namespace
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool TToken::IsIdent(std::string_view keyword) const {
     return Kind == TTokenKind::Ident && SameText(Text, keyword);
@@ -82,6 +71,8 @@ std::string TToken::Describe() const {
 }
 
 TTextLexer::TTextLexer(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF"))
+        pos_ = 3;
     Scan();
 }
 
@@ -89,6 +80,15 @@ TToken TTextLexer::Next() {
     TToken t = std::move(current_);
     Scan();
     return t;
+}
+
+int TTextLexer::LastLine() const {
+    int lines = 1;
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && At(i + 1) != '\n'))
+            if (i + 1 < text_.size())
+                ++lines;
+    return lines;
 }
 
 void TTextLexer::Fail(const std::string& message, int line) const {
@@ -117,8 +117,12 @@ void TTextLexer::Scan() {
     if (pos_ >= text_.size())
         return;
     const char c = text_[pos_];
-    if (IsIdentStart(c))
+    if (IsIdentStart(c) || NameLetterLength(text_, pos_))
         return ScanIdent();
+    if (c == '\x1A' && AtTrailingCtrlZ()) {
+        pos_ = text_.size();
+        return;
+    }
     if (IsDigit(c) || c == '$' || (c == '-' && (IsDigit(At(pos_ + 1)) || At(pos_ + 1) == '$')))
         return ScanNumber();
     if (c == '\'' || c == '#')
@@ -142,17 +146,51 @@ void TTextLexer::Scan() {
         ++pos_;
         return;
     default:
-        Fail("Invalid character " + CharName(c), line_);
+        FailCharacter();
     }
+}
+
+bool TTextLexer::AtTrailingCtrlZ() const {
+    for (size_t i = pos_; i < text_.size(); ++i)
+        if (text_[i] != '\x1A' && text_[i] != ' ' && text_[i] != '\t' && text_[i] != '\r' &&
+            text_[i] != '\n')
+            return false;
+    return true;
+}
+
+void TTextLexer::FailCharacter() {
+    if (text_.substr(pos_).starts_with("\xEF\xBB\xBF"))
+        Fail("Byte order mark (#239#187#191) where a token should start: only one, at the "
+             "start of the file, is allowed",
+             line_);
+    if (pos_ == 0 && (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")))
+        Fail("UTF-16 byte order mark: stored forms are read as UTF-8 or in a code page, not UTF-16",
+             line_);
+    uint32_t cp = 0;
+    if (const size_t len = ReadUtf8(text_, pos_, cp)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        // The character itself only when it shows: C1 controls are named by their code.
+        const std::string shown =
+            cp >= 0xA0 ? " ('" + std::string(text_.substr(pos_, len)) + "')" : std::string();
+        Fail("Character " + std::string(code) + shown + " cannot start a token", line_);
+    }
+    Fail("Invalid character " + CharName(text_[pos_]) + ": it cannot start a token", line_);
 }
 
 void TTextLexer::ScanIdent() {
     const size_t start = pos_;
     for (;;) {
-        while (IsIdentChar(At(pos_)))
-            ++pos_;
+        for (;;) {
+            if (IsIdentChar(At(pos_)))
+                ++pos_;
+            else if (const size_t len = NameLetterLength(text_, pos_))
+                pos_ += len;
+            else
+                break;
+        }
         // A dot joins the parts of a dotted name only when a part follows.
-        if (At(pos_) == '.' && IsIdentStart(At(pos_ + 1)))
+        if (At(pos_) == '.' && (IsIdentStart(At(pos_ + 1)) || NameLetterLength(text_, pos_ + 1)))
             ++pos_;
         else
             break;
@@ -205,14 +243,14 @@ void TTextLexer::ScanNumber() {
             }
         }
         const std::string digits(text_.substr(start, pos_ - start));
-        if (isFloat) {
+        // Dates, currency and singles end in d, c or s, whole numbers included (34700d).
+        const bool suffixed = IsSuffix(At(pos_)) && !IsIdentChar(At(pos_ + 1));
+        if (isFloat || suffixed) {
             current_.Kind = TTokenKind::Float;
             current_.Float = std::strtod(digits.c_str(), nullptr);
             if (!std::isfinite(current_.Float))
                 Fail("Number too large", line_);
-            // Single, currency and date suffixes of the format.
-            const char s = At(pos_);
-            if (s == 's' || s == 'S' || s == 'c' || s == 'C' || s == 'd' || s == 'D')
+            if (suffixed)
                 ++pos_;
         } else {
             uint64_t v = 0;
@@ -226,8 +264,14 @@ void TTextLexer::ScanNumber() {
             current_.Int = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
         }
     }
-    if (IsIdentChar(At(pos_)) || At(pos_) == '.')
-        Fail("Invalid number", line_);
+    if (IsIdentChar(At(pos_)) || At(pos_) == '.' || NameLetterLength(text_, pos_)) {
+        size_t end = pos_;
+        while (end < text_.size() && end - start < 40 &&
+               (IsIdentChar(text_[end]) || text_[end] == '.' || text_[end] == '$' ||
+                text_[end] == '+' || text_[end] == '-'))
+            ++end;
+        Fail("Invalid number '" + std::string(text_.substr(start, end - start)) + "'", line_);
+    }
 }
 
 void TTextLexer::ScanString() {
@@ -243,20 +287,26 @@ void TTextLexer::ScanString() {
         if (c == '\'' && pos_ < text_.size()) {
             flushHigh();
             ++pos_;
+            std::string quoted;
             for (;;) {
                 if (pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r')
                     Fail("Unterminated string", startLine);
                 if (text_[pos_] == '\'') {
                     if (At(pos_ + 1) == '\'') {
-                        out += '\'';
+                        quoted += '\'';
                         pos_ += 2;
                         continue;
                     }
                     ++pos_;
                     break;
                 }
-                out += text_[pos_++];
+                quoted += text_[pos_++];
             }
+            // Raw bytes that are not UTF-8 come from the code page the form was written in.
+            if (IsValidUtf8(quoted))
+                out += quoted;
+            else
+                out += CodePageToUtf8(quoted, StoredFormCodePage());
         } else if (c == '#' && pos_ < text_.size()) {
             ++pos_;
             uint64_t v = 0;

@@ -1,7 +1,11 @@
 #pragma once
-// Splits a text form into tokens: identifiers (with dots), strings (quoted parts and
-// #nnn character codes run together), integers, decimals, binary blocks and symbols.
+// Splits a text form into tokens: identifiers (with dots, UTF-8 letters allowed), strings
+// (quoted parts and #nnn character codes run together, as UTF-8), integers, decimals
+// (with the d, c and s suffixes of dates, currency and singles), binary blocks and
+// symbols. A UTF-8 byte order mark at the start and a Ctrl-Z at the end are skipped.
 // Errors are EReadError with the line they occur on.
+
+#include "platform/core/Utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -34,10 +38,14 @@ class TTextLexer {
 
     const TToken& Peek() const { return current_; }
     TToken Next();
+    // The last line of the text (a line break at the very end opens no line of its own).
+    int LastLine() const;
 
   private:
     void Scan();
     void SkipBlanks();
+    bool AtTrailingCtrlZ() const;
+    [[noreturn]] void FailCharacter();
     void ScanIdent();
     void ScanNumber();
     void ScanString();
@@ -50,8 +58,5 @@ class TTextLexer {
     int line_ = 1;
     TToken current_;
 };
-
-// Appends the UTF-8 encoding of a code point.
-void AppendUtf8(std::string& out, uint32_t codePoint);
 
 } // namespace kw

@@ -19,9 +19,9 @@ namespace {
 
 // Properties that designers write for their own use and that mean nothing to the
 // components: they are skipped when the class does not publish them.
-constexpr std::array<std::string_view, 8> kDesignerProperties{
-    "PixelsPerInch", "TextHeight",  "OldCreateOrder", "DesignSize",
-    "ExplicitLeft",  "ExplicitTop", "ExplicitWidth",  "ExplicitHeight",
+constexpr std::array<std::string_view, 9> kDesignerProperties{
+    "PixelsPerInch", "DesignTimePPI", "TextHeight",    "OldCreateOrder", "DesignSize",
+    "ExplicitLeft",  "ExplicitTop",   "ExplicitWidth", "ExplicitHeight",
 };
 
 bool IsDesignerProperty(const TComponent& comp, std::string_view name) {
@@ -95,6 +95,8 @@ class TTextReader {
                 if (list_->Alive(c))
                     c->SetReading(false);
             line_ = tree.Line;
+            if (options_.BeforeLoaded)
+                options_.BeforeLoaded(root_);
             for (TComponent* c : loaded)
                 if (list_->Alive(c))
                     c->Loaded();
@@ -197,12 +199,12 @@ class TTextReader {
                 if (target == &comp && dot == std::string_view::npos &&
                     IsDesignerProperty(comp, part))
                     return;
-                Fail("Unknown property " + p.Name);
+                Fail("Error reading " + ComponentPath(comp, p.Name) + ": Unknown property");
             }
             if (dot == std::string_view::npos)
                 break;
             if (info->Kind != TPropKind::Class || !info->GetObject)
-                Fail("Unknown property " + p.Name);
+                Fail("Error reading " + ComponentPath(comp, p.Name) + ": Unknown property");
             TPersistent* nested = info->GetObject(*target);
             if (!nested)
                 Fail("Property " +
@@ -216,9 +218,13 @@ class TTextReader {
         } catch (const EReadError&) {
             throw;
         } catch (const std::exception& e) {
-            Fail("Error reading " + (comp.Name().empty() ? comp.ClassName() : comp.Name()) + "." +
-                 p.Name + ": " + e.what());
+            Fail("Error reading " + ComponentPath(comp, p.Name) + ": " + e.what());
         }
+    }
+
+    // "Form1.Position": the component (its class when it has no name) and the property.
+    static std::string ComponentPath(const TComponent& comp, const std::string& property) {
+        return (comp.Name().empty() ? comp.ClassName() : comp.Name()) + "." + property;
     }
 
     [[noreturn]] void WrongType(const std::string& name, const char* expected,

@@ -99,7 +99,9 @@ class TParser {
             obj.Children.push_back(ParseObject(depth + 1));
         if (lex_.Peek().Kind == TTokenKind::End)
             throw EReadError("Object " + (obj.Name.empty() ? obj.ClassName : obj.Name) +
-                                 " is not terminated: 'end' expected",
+                                 ", begun on line " + std::to_string(obj.Line) +
+                                 ", is not terminated: 'end' expected, but the file ends on line " +
+                                 std::to_string(lex_.LastLine()),
                              obj.Line);
         if (!lex_.Peek().IsIdent("end"))
             Expected("'end'");

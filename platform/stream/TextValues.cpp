@@ -1,7 +1,9 @@
 #include "platform/stream/TextValues.h"
 
 #include "platform/core/Strings.h"
+#include "platform/core/Utf8.h"
 #include "platform/gfx/Color.h"
+#include "platform/stream/CodePage.h"
 
 #include <map>
 
@@ -18,33 +20,11 @@ struct TUnit {
     std::string Text;
 };
 
-// Length of the valid, shortest UTF-8 sequence at s[i] and its code point; 0 if invalid.
-int DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int len = 0;
-    uint32_t min = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    else if (b0 >= 0xE0 && b0 <= 0xEF)
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    else if (b0 >= 0xF0 && b0 <= 0xF4)
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    else
-        return 0;
-    if (i + static_cast<size_t>(len) > s.size())
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
-std::vector<TUnit> SplitUnits(std::string_view s) {
+std::vector<TUnit> SplitUnits(std::string_view text) {
+    // Text that is not UTF-8 is taken as the reader would take it: from the code page.
+    const std::string converted =
+        IsValidUtf8(text) ? std::string() : CodePageToUtf8(text, StoredFormCodePage());
+    const std::string_view s = converted.empty() ? text : std::string_view(converted);
     std::vector<TUnit> units;
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -58,12 +38,18 @@ std::vector<TUnit> SplitUnits(std::string_view s) {
         } else if (b < 128) {
             units.push_back({true, std::string(1, s[i])});
             ++i;
-        } else if (const int len = DecodeUtf8(s, i, cp)) {
-            units.push_back({false, "#" + std::to_string(cp)});
-            i += static_cast<size_t>(len);
+        } else if (const size_t len = ReadUtf8(s, i, cp)) {
+            // Beyond 16 bits as a surrogate pair, which 16-bit readers take as well.
+            if (cp >= 0x10000)
+                units.push_back({false, "#" + std::to_string(0xD800 + ((cp - 0x10000) >> 10)) +
+                                            "#" +
+                                            std::to_string(0xDC00 + ((cp - 0x10000) & 0x3FF))});
+            else
+                units.push_back({false, "#" + std::to_string(cp)});
+            i += len;
         } else {
-            // A byte that is not UTF-8 is kept as it is, so it reads back unchanged.
-            units.push_back({true, std::string(1, s[i])});
+            // Only a code page's undefined bytes are left; they were replaced above.
+            units.push_back({false, "#65533"});
             ++i;
         }
     }

@@ -14,9 +14,10 @@
 namespace kw {
 
 // Text that follows "Name = " for a string on a property line indented by `indent`
-// spaces. Printable ASCII is quoted (quotes doubled), control characters and other
-// code points are #nnn; strings over 64 characters start on the next line and break
-// every 64 characters with " +".
+// spaces: ASCII only. Printable ASCII is quoted (quotes doubled), control characters and
+// other code points are #nnn (text that is not UTF-8 is first converted from the stored
+// forms' code page, as the reader would); strings over 64 characters start on the next line and
+// break every 64 characters with " +".
 std::string FormatTextString(std::string_view s, int indent);
 // "{hex}", or for 32 bytes and more one line of 64 hex digits per 32 bytes.
 std::string FormatTextBinary(std::span<const uint8_t> bytes, int indent);

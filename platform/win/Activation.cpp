@@ -1,5 +1,6 @@
 // Activation: one active top-level window and the WM_NCACTIVATE / WM_ACTIVATE exchange.
 
+#include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
@@ -132,6 +133,11 @@ void ActivateOtherApplication() {
     auto& s = S();
     if (!s.appActive)
         return;
+    // The mouse goes to the other application: a capture or a frame move ends.
+    if (s.capture)
+        ReleaseCapture();
+    if (s.tracking.mode != TrackingMode::None)
+        detail::EndTracking();
     const HWND old = s.active;
     s.active = 0;
     SetFocus(0);

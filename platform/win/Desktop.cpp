@@ -83,9 +83,10 @@ uint32_t ScreenPixel(int x, int y) {
 }
 
 std::size_t OverlayChangedPixels() {
+    const Surface& overlay = S().overlay;
     std::size_t n = 0;
-    for (uint32_t v : S().overlay.Pixels())
-        n += v != 0;
+    for (int y = 0; y < overlay.Height(); ++y)
+        n += overlay.Width() - std::count(overlay.Row(y), overlay.Row(y) + overlay.Width(), 0u);
     return n;
 }
 

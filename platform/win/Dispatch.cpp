@@ -146,6 +146,13 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         SetCursor(CursorForHit(static_cast<int16_t>(LoWord(static_cast<uintptr_t>(lParam)))));
         return 1;
+    case WM_CANCELMODE:
+        // Modes the window is in end: its mouse capture and a move or size by its frame.
+        if (GetCapture() == h)
+            ReleaseCapture();
+        if (detail::S().tracking.window == h)
+            detail::EndTracking();
+        return 0;
     case WM_NCLBUTTONDOWN:
         detail::StartTracking(h, static_cast<LRESULT>(wParam),
                               {PointLParamX(lParam), PointLParamY(lParam)});

@@ -7,6 +7,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/WindowSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kw {
@@ -223,23 +224,36 @@ bool DrawFocusRect(HDC hdc, const TRect& rect) {
     if (IsRectEmpty(r))
         return true;
     Surface& surface = *dc->surface;
-    const TRect clip = dc->clip;
-    auto invert = [&](int x, int y) {
-        if (((x + y) & 1) != 0 || !PtInRect(clip, {x, y}) || !surface.Contains(x, y))
+    // Only the part of the outline inside the clip and the surface is walked: a drag outline
+    // can be far larger than the screen.
+    TRect limit;
+    if (!IntersectRect(limit, dc->clip, surface.Bounds()))
+        return true;
+    // Every other pixel (x + y even) of a row or column piece, inverted.
+    auto row = [&](int y, int from, int to) {
+        if (y < limit.Top || y >= limit.Bottom)
             return;
-        surface.SetPixel(x, y, surface.Pixel(x, y) ^ 0xFFFFFFu);
+        from = std::max(from, limit.Left);
+        to = std::min(to, limit.Right);
+        uint32_t* pixels = surface.Row(y);
+        for (int x = from + ((from + y) & 1); x < to; x += 2)
+            pixels[x] ^= 0xFFFFFFu;
+    };
+    auto column = [&](int x, int from, int to) {
+        if (x < limit.Left || x >= limit.Right)
+            return;
+        from = std::max(from, limit.Top);
+        to = std::min(to, limit.Bottom);
+        for (int y = from + ((from + x) & 1); y < to; y += 2)
+            surface.Row(y)[x] ^= 0xFFFFFFu;
     };
     // Every outline pixel once, even where opposite sides coincide.
-    for (int x = r.Left; x < r.Right; ++x) {
-        invert(x, r.Top);
-        if (r.Bottom - 1 > r.Top)
-            invert(x, r.Bottom - 1);
-    }
-    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-        invert(r.Left, y);
-        if (r.Right - 1 > r.Left)
-            invert(r.Right - 1, y);
-    }
+    row(r.Top, r.Left, r.Right);
+    if (r.Bottom - 1 > r.Top)
+        row(r.Bottom - 1, r.Left, r.Right);
+    column(r.Left, r.Top + 1, r.Bottom - 1);
+    if (r.Right - 1 > r.Left)
+        column(r.Right - 1, r.Top + 1, r.Bottom - 1);
     return true;
 }
 

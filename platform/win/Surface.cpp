@@ -1,22 +1,135 @@
 #include "platform/win/Surface.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
 
 namespace kw {
 
+namespace {
+
+// The pixels of a surface of the given size, or a clear error when there would be too many
+// to hold (or memory runs out).
+std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const auto tooLarge = [&] {
+        return EOutOfResources("A surface of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels cannot be allocated");
+    };
+    if (count > Surface::kMaxPixels)
+        throw tooLarge();
+    try {
+        return std::vector<uint32_t>(count, fill);
+    } catch (const std::bad_alloc&) {
+        throw tooLarge();
+    }
+}
+
+} // namespace
+
+SurfaceTraffic& SurfaceTrafficCounters() {
+    static SurfaceTraffic traffic;
+    return traffic;
+}
+
 Surface::Surface(int width, int height, uint32_t fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)), stride_(width_),
+      pixels_(AllocatePixels(width_, height_, fill)) {
+    SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
+}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_), height_(other.height_), stride_(other.width_),
+      pixels_(static_cast<size_t>(other.width_) * other.height_) {
+    SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
+    SurfaceTrafficCounters().copiedBytes += pixels_.size() * sizeof(uint32_t);
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(other.Row(y), width_, Row(y));
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) {
+        Surface copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)), pixels_(std::move(other.pixels_)) {
+    other.pixels_.clear();
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        stride_ = std::exchange(other.stride_, 0);
+        pixels_ = std::move(other.pixels_);
+        other.pixels_.clear();
+    }
+    return *this;
+}
+
+bool operator==(const Surface& a, const Surface& b) {
+    if (a.width_ != b.width_ || a.height_ != b.height_)
+        return false;
+    for (int y = 0; y < a.height_; ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y)))
+            return false;
+    return true;
+}
+
+void Surface::Reallocate(int stride, int rows, uint32_t fill) {
+    std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
+    SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
+    const int keepRows = std::min(rows, height_);
+    const int keepColumns = std::min(stride, width_);
+    for (int y = 0; y < keepRows; ++y)
+        std::copy_n(Row(y), keepColumns, next.data() + static_cast<size_t>(y) * stride);
+    SurfaceTrafficCounters().copiedBytes +=
+        static_cast<uint64_t>(keepRows) * keepColumns * sizeof(uint32_t);
+    pixels_ = std::move(next);
+    stride_ = stride;
+}
 
 void Surface::Resize(int width, int height, uint32_t fill) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == width_ && height == height_)
         return;
-    std::vector<uint32_t> next(static_cast<size_t>(width) * height, fill);
-    for (int y = 0; y < std::min(height, height_); ++y)
-        std::copy_n(Row(y), std::min(width, width_), next.data() + static_cast<size_t>(y) * width);
-    pixels_ = std::move(next);
+    const auto area = [](int w, int h) { return static_cast<uint64_t>(w) * h; };
+    if (width > stride_ || height > CapacityRows()) {
+        // Grow by half again in the direction that ran out, so that steps of a pixel
+        // reallocate rarely.
+        const auto grown = [](int needed, int have) {
+            if (needed <= have)
+                return have;
+            const int64_t more = static_cast<int64_t>(have) + have / 2;
+            return static_cast<int>(std::clamp<int64_t>(more, needed, INT32_MAX));
+        };
+        int stride = grown(width, stride_);
+        int rows = grown(height, CapacityRows());
+        if (area(stride, rows) > kMaxPixels) {
+            stride = width;
+            rows = height;
+        }
+        Reallocate(stride, rows, fill);
+    } else if (area(width, height) * 4 < area(stride_, CapacityRows())) {
+        // Far smaller than the storage: give the memory back.
+        Reallocate(width, height, fill);
+    }
+    // What comes into view takes the fill: the new part of the kept rows, then new rows.
+    const int keptRows = std::min(height, height_);
+    if (width > width_)
+        for (int y = 0; y < keptRows; ++y)
+            std::fill(Row(y) + width_, Row(y) + width, fill);
+    for (int y = keptRows; y < height; ++y)
+        std::fill(Row(y), Row(y) + width, fill);
     width_ = width;
     height_ = height;
 }

@@ -10,17 +10,35 @@
 
 namespace kw {
 
+// Bytes of pixels that surfaces allocated and copied since the last reset, for benchmarks
+// that report what an operation moved.
+struct SurfaceTraffic {
+    uint64_t allocatedBytes = 0;
+    uint64_t copiedBytes = 0;
+};
+SurfaceTraffic& SurfaceTrafficCounters();
+
 class Surface {
   public:
+    // The most pixels a surface holds (256 MB); a larger one is an EOutOfResources.
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 26;
+
     Surface() = default;
     Surface(int width, int height, uint32_t fill = 0);
+    // Copies hold the pixels only, not the spare capacity.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
     TRect Bounds() const { return {0, 0, width_, height_}; }
 
-    // Resizes, keeping the pixels that stay inside; new pixels take `fill`.
+    // Resizes, keeping the pixels that stay inside where they are; new pixels take `fill`.
+    // The storage grows geometrically and is kept when the surface shrinks a little, so a
+    // step of a pixel costs what it exposes, not the whole area.
     void Resize(int width, int height, uint32_t fill = 0);
 
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -36,19 +54,27 @@ class Surface {
     // Copies src's rectangle `from` to (x, y), clipped to this surface.
     void Blit(const Surface& src, const TRect& from, int x, int y);
 
-    uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    // Row y's Width() pixels; rows lie `Stride()` pixels apart.
+    uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
     const uint32_t* Row(int y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
     }
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    int Stride() const { return stride_; }
 
-    friend bool operator==(const Surface&, const Surface&) = default;
+    // Same size and the same pixels.
+    friend bool operator==(const Surface& a, const Surface& b);
 
   private:
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * stride_ + x; }
+    int CapacityRows() const {
+        return stride_ > 0 ? static_cast<int>(pixels_.size() / stride_) : 0;
+    }
+    void Reallocate(int stride, int rows, uint32_t fill);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    int stride_ = 0;               // >= width_
+    std::vector<uint32_t> pixels_; // stride_ * (rows of capacity >= height_)
 };
 
 } // namespace kw

@@ -40,6 +40,8 @@ constexpr std::array<uint32_t, SYS_COLOR_COUNT> kDefaults = {
     Rgb(0, 0, 255),     // hot light
     Rgb(16, 132, 208),  // active caption gradient
     Rgb(181, 181, 181), // inactive caption gradient
+    Rgb(0, 0, 128),     // highlighted menu item
+    Rgb(192, 192, 192), // menu bar
 };
 
 std::array<uint32_t, SYS_COLOR_COUNT>& Table() {

@@ -35,7 +35,9 @@ enum SysColorIndex : int {
     COLOR_HOTLIGHT = 26,
     COLOR_GRADIENTACTIVECAPTION = 27,
     COLOR_GRADIENTINACTIVECAPTION = 28,
-    SYS_COLOR_COUNT = 29
+    COLOR_MENUHILIGHT = 29,
+    COLOR_MENUBAR = 30,
+    SYS_COLOR_COUNT = 31
 };
 
 // Out-of-range indexes read as black and are not written.

@@ -19,6 +19,14 @@ using detail::WindowRecord;
 
 namespace {
 
+// A top-level window keeps the pixels of at most this many columns and rows: more than any
+// screen shows, and a window as large as the coordinate range allows would need gigabytes.
+constexpr int kMaxSurfaceExtent = 4096;
+
+int SurfaceExtent(int extent) {
+    return std::min(extent, kMaxSurfaceExtent);
+}
+
 constexpr DWORD kStateStyles = WS_MINIMIZE | WS_MAXIMIZE;
 
 std::size_t BandStart(const std::vector<HWND>& list) {
@@ -87,8 +95,7 @@ bool ZOrderWouldChange(const WindowRecord& w, HWND after) {
 }
 
 void NormalizeWindowPos(const WindowRecord& w, WINDOWPOS& wp) {
-    wp.cx = std::max(0, wp.cx);
-    wp.cy = std::max(0, wp.cy);
+    ClampBounds(wp.x, wp.y, wp.cx, wp.cy);
     if (wp.flags & SWP_NOMOVE) {
         wp.x = w.rect.Left;
         wp.y = w.rect.Top;
@@ -117,8 +124,32 @@ bool ChangesAnything(const WINDOWPOS& wp) {
            (wp.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
 }
 
+// After a top-level window changed size with its frame as it was: the frame and the part
+// of the client area that came into view are painted; what stayed keeps its pixels.
+void InvalidateExposed(WindowRecord& w, const TRect& oldClient) {
+    const TRect client = detail::ClientRectInWindow(w);
+    InvalidateFrame(w.handle);
+    if (client.Left != oldClient.Left || client.Top != oldClient.Top) {
+        InvalidateRect(w.handle, nullptr, true);
+        return;
+    }
+    const int oldWidth = oldClient.Width();
+    const int oldHeight = oldClient.Height();
+    const int width = client.Width();
+    const int height = client.Height();
+    if (width > oldWidth) {
+        const TRect strip = Rect(oldWidth, 0, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+    if (height > oldHeight) {
+        const TRect strip = Rect(0, oldHeight, width, height);
+        InvalidateRect(w.handle, &strip, true);
+    }
+}
+
 void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     const TRect oldRect = w.rect;
+    const TRect oldClient = detail::ClientRectInWindow(w);
     const bool wasVisible = detail::ReallyVisible(w);
     if (!(wp.flags & SWP_NOZORDER))
         PlaceInZOrder(w, wp.hwndInsertAfter);
@@ -135,9 +166,12 @@ void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     const bool sized = !(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED);
     if (detail::IsTopLevel(w)) {
         if (sized)
-            w.surface.Resize(w.rect.Width(), w.rect.Height(), GetSysColor(COLOR_WINDOW));
-        if (sized || (wp.flags & SWP_SHOWWINDOW))
+            w.surface.Resize(SurfaceExtent(w.rect.Width()), SurfaceExtent(w.rect.Height()),
+                             GetSysColor(COLOR_WINDOW));
+        if (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))
             detail::InvalidateAll(w.handle, true);
+        else if (sized)
+            InvalidateExposed(w, oldClient);
         return;
     }
     const bool moved = !(wp.flags & SWP_NOMOVE) || sized || !(wp.flags & SWP_NOZORDER);
@@ -240,7 +274,8 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
     rec->text = windowName;
     rec->style = style & ~(WS_VISIBLE | kStateStyles);
     rec->exStyle = exStyle;
-    rec->rect = Bounds(x, y, std::max(0, width), std::max(0, height));
+    ClampBounds(x, y, width, height);
+    rec->rect = Bounds(x, y, width, height);
     rec->proc = proc ? proc : DefaultWindowProcedure();
     rec->doubleClicks = doubleClicks;
     if (style & WS_CHILD) {
@@ -248,7 +283,8 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
         p->children.insert(p->children.begin(), h);
     } else {
         rec->owner = parent ? GetAncestorTopLevel(parent) : 0;
-        rec->surface = Surface(rec->rect.Width(), rec->rect.Height(), GetSysColor(COLOR_WINDOW));
+        rec->surface = Surface(SurfaceExtent(rec->rect.Width()), SurfaceExtent(rec->rect.Height()),
+                               GetSysColor(COLOR_WINDOW));
     }
     WindowRecord& w = *rec;
     s.windows.emplace(h, std::move(rec));
@@ -415,7 +451,8 @@ HWND SetParent(HWND h, HWND newParent) {
         p->children.insert(p->children.begin(), h);
     } else {
         w->parent = 0;
-        w->surface = Surface(w->rect.Width(), w->rect.Height(), GetSysColor(COLOR_WINDOW));
+        w->surface = Surface(SurfaceExtent(w->rect.Width()), SurfaceExtent(w->rect.Height()),
+                             GetSysColor(COLOR_WINDOW));
         PlaceInZOrder(*w, HWND_TOP);
     }
     detail::InvalidateAll(h, true);
@@ -652,6 +689,13 @@ bool EnableWindow(HWND h, bool enable) {
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable)
         return wasDisabled;
+    if (!enable) {
+        // A window being disabled leaves the modes it is in first.
+        SendMessageA(h, WM_CANCELMODE, 0, 0);
+        w = Find(h);
+        if (!w)
+            return false;
+    }
     if (enable)
         w->style &= ~WS_DISABLED;
     else

@@ -14,8 +14,7 @@ namespace kw::test {
 namespace {
 
 // A small arrow glyph: navy on a fuchsia field that is drawn transparent.
-void MakeGlyph(TPicture& picture) {
-    TBitmap& bmp = picture.Bitmap();
+void MakeGlyph(TBitmap& bmp) {
     bmp.SetSize(12, 12);
     TCanvas& c = bmp.Canvas();
     c.Brush().SetColor(clFuchsia);

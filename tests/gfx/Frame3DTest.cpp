@@ -47,5 +47,51 @@ TEST(Frame3D, WorksOnAnOffsetRectangle) {
                 ElementsAre("......", ".TTTb.", ".T..b.", ".bbbb.", "......"));
 }
 
+// The rings as two polylines each, the way the frame is defined.
+void PolylineRings(TCanvas& canvas, TRect rect, TColor top, TColor bottom, int width) {
+    --rect.Bottom;
+    --rect.Right;
+    for (; width > 0; --width) {
+        canvas.Pen().SetColor(top);
+        canvas.MoveTo(rect.Left, rect.Bottom);
+        canvas.LineTo(rect.Left, rect.Top);
+        canvas.LineTo(rect.Right, rect.Top);
+        canvas.Pen().SetColor(bottom);
+        canvas.LineTo(rect.Right, rect.Bottom);
+        canvas.LineTo(rect.Left - 1, rect.Bottom);
+        InflateRect(rect, -1, -1);
+    }
+}
+
+TEST(Frame3D, DrawsThePixelsAndLeavesThePenAsThePolylinesDo) {
+    // Rings that fit, that run out of room, that are cut by the surface's edges, and thin
+    // or empty rectangles; with a copying pen and with an inverting one.
+    const struct {
+        TRect rect;
+        int width;
+    } cases[] = {{Rect(0, 0, 9, 7), 2}, {Rect(1, 1, 6, 5), 3},  {Rect(-2, -1, 5, 12), 2},
+                 {Rect(3, 2, 4, 3), 1}, {Rect(3, 2, 12, 3), 2}, {Rect(2, 1, 3, 9), 1},
+                 {Rect(5, 5, 5, 5), 1}, {Rect(6, 4, 2, 1), 2},  {Rect(0, 0, 10, 8), 5}};
+    for (const TPenMode mode : {pmCopy, pmXor}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.rect.Left << ", " << c.rect.Top << ", " << c.rect.Right << ", "
+                         << c.rect.Bottom << " x" << c.width << (mode == pmXor ? " xor" : ""));
+            Surface want(10, 8, 0x404040);
+            Surface got(10, 8, 0x404040);
+            TCanvas reference(want);
+            TCanvas canvas(got);
+            reference.Pen().SetMode(mode);
+            canvas.Pen().SetMode(mode);
+            PolylineRings(reference, c.rect, clRed, clLime, c.width);
+            TRect r = c.rect;
+            Frame3D(canvas, r, clRed, clLime, c.width);
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(canvas.PenPos(), c.width > 0 ? reference.PenPos() : TPoint{});
+            EXPECT_EQ(canvas.Pen().Color(), c.width > 0 ? clLime : clBlack);
+        }
+    }
+}
+
 } // namespace
 } // namespace kw

@@ -9,6 +9,7 @@
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/PngCodec.h"
+#include "platform/win/DeviceContext.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -61,6 +62,48 @@ TEST(Bitmap, DrawCopiesScaledOrLeavesOutTheTransparentColour) {
     EXPECT_THAT(test::Art(s, 0, {{0x0000FF, 'R'}, {0xFF0000, 'B'}}), ElementsAre("....", "..B."));
 }
 
+TEST(Bitmap, UnscaledDrawCopiesWhatLiesInTheClipAndLeavesOutTheTransparentColour) {
+    constexpr uint32_t kKey = 0x00FF00;
+    constexpr uint32_t kBack = 0xAAAAAA;
+    TBitmap b(6, 5);
+    const auto source = [](int x, int y) {
+        return (x + y) % 3 == 0 ? kKey : static_cast<uint32_t>(0x010203 * (x + 1 + y * 6));
+    };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            b.Pixels().SetPixel(x, y, source(x, y));
+    b.SetTransparentColor(static_cast<TColor>(kKey));
+    const struct {
+        bool keyed;
+        TPoint at; // context coordinates
+    } cases[] = {
+        {false, {2, 1}}, {true, {2, 1}}, {true, {-3, -2}}, {false, {6, 5}}, {true, {1, 6}}};
+    const TPoint origin{1, 0};
+    const TRect clip = Rect(2, 1, 9, 7); // surface coordinates
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keyed << " at " << c.at.X << ", " << c.at.Y);
+        Surface s(10, 8, kBack);
+        const HDC dc = CreateSurfaceDC(&s);
+        GetDeviceContext(dc)->origin = origin;
+        GetDeviceContext(dc)->clip = clip;
+        {
+            TCanvas canvas(dc);
+            b.SetTransparent(c.keyed);
+            canvas.Draw(c.at.X, c.at.Y, b);
+        }
+        DeleteDC(dc);
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x) {
+                const int bx = x - origin.X - c.at.X;
+                const int by = y - origin.Y - c.at.Y;
+                const bool covered =
+                    PtInRect(clip, {x, y}) && bx >= 0 && by >= 0 && bx < 6 && by < 5;
+                const bool shown = covered && !(c.keyed && source(bx, by) == kKey);
+                ASSERT_EQ(s.Pixel(x, y), shown ? source(bx, by) : kBack) << "at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(Bitmap, LoadsBmpAndPngAndRejectsOthers) {
     TBitmap b;
     b.LoadFromBytes(test::BmpBytes(2, 1, 24, {}, [](int x, int) { return x ? 0xFF0000u : 0u; }));
@@ -104,29 +147,74 @@ TEST(Metafile, DrawsItsRecordsScaled) {
                 ElementsAre("RRRR....", "RRRR....", "RRRRBBBB", "RRRR...."));
 }
 
-TEST(Metafile, StreamRoundTripAndMalformedStreams) {
+TEST(Metafile, EnhancedMetafileRoundTripAndMalformedFiles) {
     TMetafile m;
     m.SetSize(10, 20);
     m.AddRect(Rect(1, 2, 3, 4), clBtnFace);
     m.AddLine({0, 0}, {9, 19}, clNavy);
     const std::vector<uint8_t> bytes = m.SaveToBytes();
+    ASSERT_GT(bytes.size(), 88u);
+    EXPECT_EQ(std::string(bytes.begin() + 40, bytes.begin() + 44), " EMF");
     TMetafile back;
     back.LoadFromBytes(bytes);
-    EXPECT_EQ(back.Records(), m.Records());
+    // A metafile holds RGB colours: a system colour is resolved when it is written.
+    const std::vector<TMetafile::Record> expected{
+        {TMetafile::RecordKind::FillRect, Rect(1, 2, 3, 4), ColorToRGB(clBtnFace)},
+        {TMetafile::RecordKind::Line, Rect(0, 0, 9, 19), clNavy}};
+    EXPECT_EQ(back.Records(), expected);
     EXPECT_EQ(back.Width(), 10);
+    EXPECT_EQ(back.Height(), 20);
+    EXPECT_FALSE(back.Foreign());
+    EXPECT_EQ(back.SaveToBytes(), bytes);
     for (size_t n = 0; n < bytes.size(); ++n)
         EXPECT_THROW(back.LoadFromBytes(std::span(bytes).first(n)), EInvalidGraphic) << n;
     std::vector<uint8_t> bad = bytes;
-    bad[18] = 9; // the first record's kind
+    bad[92] = 3; // the first record's size, not a multiple of four
     EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
     bad = bytes;
-    bad.push_back(0);
+    bad[48] = 0xFF; // a file size beyond the data
+    bad[51] = 0x7F;
     EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
-    bad = bytes;
-    bad[14] = 0xFF; // a record count far beyond the data
-    bad[17] = 0x7F;
-    EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
-    EXPECT_EQ(back.Records(), m.Records());
+    EXPECT_EQ(back.Records(), expected);
+}
+
+TEST(Metafile, ForeignRecordsKeepTheFileAsItWasAndDrawNothing) {
+    TMetafile m;
+    m.SetSize(8, 4);
+    m.AddRect(Rect(0, 0, 8, 4), clRed);
+    std::vector<uint8_t> bytes = m.SaveToBytes();
+    // A record of another kind (EMR_SETBKMODE, 18) before the end record.
+    const std::vector<uint8_t> setBkMode{18, 0, 0, 0, 12, 0, 0, 0, 1, 0, 0, 0};
+    bytes.insert(bytes.end() - 20, setBkMode.begin(), setBkMode.end());
+    const auto total = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[48 + static_cast<size_t>(i)] = static_cast<uint8_t>(total >> (8 * i));
+    TMetafile back;
+    back.LoadFromBytes(bytes);
+    EXPECT_TRUE(back.Foreign());
+    EXPECT_EQ(back.Width(), 8);
+    EXPECT_TRUE(back.Records().empty());
+    EXPECT_EQ(back.SaveToBytes(), bytes);
+    back.AddLine({0, 0}, {1, 1}, clBlue); // a change makes it its own
+    EXPECT_FALSE(back.Foreign());
+}
+
+TEST(Metafile, ProjectsOlderStreamsStillRead) {
+    // "KWMF", version 1, 3 x 2, one record: a filled rectangle (0, 0, 2, 1) in red.
+    std::vector<uint8_t> old{'K', 'W', 'M', 'F', 1, 0};
+    for (uint32_t v : {3u, 2u, 1u})
+        for (int shift = 0; shift < 32; shift += 8)
+            old.push_back(static_cast<uint8_t>(v >> shift));
+    old.push_back(1);
+    for (uint32_t v : {0u, 0u, 2u, 1u, 0xFFu})
+        for (int shift = 0; shift < 32; shift += 8)
+            old.push_back(static_cast<uint8_t>(v >> shift));
+    TMetafile m;
+    m.LoadFromBytes(old);
+    EXPECT_EQ(m.Width(), 3);
+    ASSERT_EQ(m.Records().size(), 1u);
+    EXPECT_EQ(m.Records()[0].bounds, Rect(0, 0, 2, 1));
+    EXPECT_EQ(m.Records()[0].color, clRed);
 }
 
 class PictureTest : public ::testing::Test {
@@ -264,7 +352,10 @@ TEST_F(PictureTest, MalformedStoredDataIsRejectedAndLeavesThePicture) {
         const char* message;
     } cases[] = {
         {"name longer than data", {9, 'T', 'B'}, "truncated"},
-        {"zero-length name", {0, 1, 2}, "truncated"},
+        {"zero-length name", {0, 1, 2}, "does not start with the name of a graphic class"},
+        {"binary where the name should be",
+         {4, 0x89, 'P', 'N', 'G', 0},
+         "Invalid picture data: it does not start with the name of a graphic class"},
         {"unknown class", {4, 'T', 'G', 'I', 'F', 0}, "unknown graphic class 'TGIF'"},
         {"bad bitmap", {7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 'B', 'M', 1}, "Invalid bitmap"},
         {"bitmap class with no bytes", {7, 'T', 'B', 'i', 't', 'm', 'a', 'p'}, "not valid"},

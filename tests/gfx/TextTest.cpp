@@ -104,8 +104,9 @@ TEST_F(TextTest, TextUsesTheFontColourWithAntialiasedEdges) {
     canvas.Font().SetHeight(-30);
     canvas.TextOut(0, 0, "I");
     bool solid = false;
-    for (uint32_t px : surface.Pixels())
-        solid = solid || (px & 0xFFFFFF) == 0x0000FF;
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            solid = solid || (surface.Pixel(x, y) & 0xFFFFFF) == 0x0000FF;
     EXPECT_TRUE(solid);
 }
 

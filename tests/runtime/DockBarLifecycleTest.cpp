@@ -108,7 +108,10 @@ TEST_F(DockBarLifecycleTest, OptionsWriterResizesAFloatingWindowToItsNewFrame) {
     ProcessPendingMessages();
     const TPoint f = bar->DockForm()->GetFrameSize();
     EXPECT_EQ(f.Y, 2 * GetSystemMetrics(SM_CYFRAME));
-    EXPECT_EQ(bar->FloatHeight(), clientHeight + f.Y);
+    // The window keeps its title bar until it is recreated; the bar's resizing then sizes
+    // it by the frame it really has, so the tools keep their room.
+    EXPECT_EQ(bar->DockForm()->ClientHeight(), clientHeight);
+    EXPECT_EQ(bar->FloatHeight(), clientHeight + f.Y + GetSystemMetrics(SM_CYSMCAPTION));
 }
 
 TEST_F(DockBarLifecycleTest, StyleWriterRepaintsEvenWhenUnchanged) {
@@ -282,6 +285,7 @@ TEST_F(DockBarLifecycleTest, CaptionIsCopiedToTheFloatingWindowWhileDocked) {
 }
 
 TEST_F(DockBarLifecycleTest, VisibilityAtRunTime) {
+    form->Show();
     TestBar* bar = NewBar();
     EventCounter shown, hidden;
     shown.Attach(bar->OnShow());
@@ -309,7 +313,7 @@ TEST_F(DockBarLifecycleTest, VisibilityAtRunTime) {
     EXPECT_TRUE(IsWindowVisible(bar->DockForm()->Handle()));
 }
 
-TEST_F(DockBarLifecycleTest, VisibilityAtDesignTimeFiresNothingButMovesTheFloatingWindow) {
+TEST_F(DockBarLifecycleTest, VisibilityAtDesignTimeFiresNothingAndShowsNoFloatingWindow) {
     form->SetDesigning(true);
     TestBar* bar = NewBar();
     EventCounter shown, hidden;
@@ -322,13 +326,14 @@ TEST_F(DockBarLifecycleTest, VisibilityAtDesignTimeFiresNothingButMovesTheFloati
     bar->Hide();
     EXPECT_FALSE(bar->DockForm()->Visible());
     bar->Show();
-    EXPECT_TRUE(bar->DockForm()->Visible()) << "the window follows Visible while floating";
-    EXPECT_EQ(bar->DockForm()->ControlCount(), 0) << "the bar stays on the designed form";
+    EXPECT_FALSE(bar->DockForm()->Visible()) << "it would show nothing: the bar stays on the form";
+    EXPECT_EQ(bar->DockForm()->ControlCount(), 0);
     EXPECT_EQ(shown.count, 0);
     EXPECT_EQ(hidden.count, 0);
 }
 
 TEST_F(DockBarLifecycleTest, ClosingTheFloatingWindowHidesTheBar) {
+    form->Show();
     TestBar* bar = NewBar();
     bar->SetDock(dkFloat);
     ProcessPendingMessages();

@@ -10,6 +10,11 @@ namespace {
 
 class DockPlacementTest : public DockBarTest {
   protected:
+    // A floating window shows only over a shown form.
+    void SetUp() override {
+        DockBarTest::SetUp();
+        form->Show();
+    }
     TestBar* BarWithButtons() {
         TestBar* bar = NewBar();
         ThreeButtons(bar);
@@ -56,6 +61,26 @@ TEST_F(DockPlacementTest, EdgeWithoutAStoredSizeTakesThePreferredSizePlusTheBord
         EXPECT_EQ(side ? bar->DockWidth() : bar->DockHeight(), 0) << "not recorded";
         EXPECT_EQ(bar->LastDock(), c.from);
     }
+}
+
+TEST_F(DockPlacementTest, AFloatingBarWhoseDockPanelIsFreedDocksOnItsForm) {
+    auto* panel = new TPanel(form);
+    panel->SetBounds(0, 0, 200, 150);
+    panel->SetParent(form);
+    TestBar* bar = NewBar(true, panel);
+    ThreeButtons(bar);
+    ASSERT_EQ(bar->DockParent(), panel);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    FreeAndNil(panel);
+    EXPECT_EQ(bar->DockParent(), form);
+
+    bar->SetDock(dkTop);
+    ProcessPendingMessages();
+    EXPECT_EQ(bar->Parent(), form) << "not left in its hidden floating window";
+    EXPECT_EQ(bar->Align(), alTop);
+    EXPECT_TRUE(bar->Showing());
+    EXPECT_FALSE(bar->DockForm()->Visible());
 }
 
 TEST_F(DockPlacementTest, FirstFloatSizesTheWindowFromTheDockedRow) {
@@ -235,10 +260,12 @@ TEST_F(DockPlacementTest, DesignedBarFloatsOnItsForm) {
     EXPECT_FALSE(IsWindowVisible(bar->DockForm()->WindowHandle()));
 }
 
-TEST_F(DockPlacementTest, FloatingShowsTheWindowOfAHiddenBar) {
+TEST_F(DockPlacementTest, FloatingKeepsTheWindowOfAHiddenBarHidden) {
     TestBar* bar = BarWithButtons();
     bar->Hide();
     bar->SetDock(dkFloat);
+    EXPECT_FALSE(bar->DockForm()->Visible()) << "no empty floating window";
+    bar->Show();
     EXPECT_TRUE(bar->DockForm()->Visible());
 }
 

@@ -5,6 +5,10 @@
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
+#include "platform/win/Paint.h"
+
+#include <functional>
 
 namespace kw::test {
 namespace {
@@ -80,6 +84,12 @@ class DragDockTest : public DockBarTest {
         return p;
     }
     static HCURSOR Cursor(TCursor id) { return Screen->Cursors(id); }
+    // Activates a form by a click on its client area, away from the bars.
+    static void ClickOn(TForm* f) {
+        const TPoint p = f->ClientToScreen(TPoint{f->ClientWidth() / 2, f->ClientHeight() - 5});
+        InjectClick(p.X, p.Y);
+        AdvanceClock(1000);
+    }
     void ExpectIdleAndClean() const {
         EXPECT_EQ(OverlayChangedPixels(), 0u) << "the last outline is erased";
         EXPECT_FALSE(gDragging);
@@ -192,6 +202,49 @@ TEST_F(DragDockTest, WithoutAllowFloatTheOutlineKeepsTheDockedShapeAndTheDropIsR
     EXPECT_EQ(BarRect(), barRect);
     EXPECT_FALSE(bar->DockForm()->Visible());
     EXPECT_EQ(docked.count, 0);
+}
+
+TEST_F(DragDockTest, WithNeitherTopAndBottomZonesNorFloatingTheOutlineKeepsTheBarsShape) {
+    bar->SetOptions(bar->Options() - opAllowTopBtmDock - opAllowFloat);
+    const TRect barRect = BarRect();
+    const TPoint p = OnBar();
+    Press(p);
+    const TPoint q{300, 250};
+    MoveTo(q);
+    const OverlayOutline o = OutlineOnScreen();
+    EXPECT_EQ(o.rect, Bounds(barRect.Left + q.X - p.X, barRect.Top + q.Y - p.Y, barRect.Width(),
+                             barRect.Height()))
+        << "not an empty outline of the missing top zone's width";
+    EXPECT_FALSE(o.thick);
+    Release();
+    ExpectIdleAndClean();
+    EXPECT_EQ(bar->Dock(), dkTop);
+}
+
+// Without opAutoSize the docked outlines take the parent's width by DockHeight and
+// DockWidth by the parent's height.
+TEST_F(DragDockTest, WithoutAutoSizeTheDockedOutlinesTakeTheStoredThickness) {
+    bar->SetDock(dkLeft);
+    ProcessPendingMessages();
+    bar->SetDock(dkTop);
+    ProcessPendingMessages();
+    bar->SetOptions(bar->Options() - opAutoSize);
+    bar->SetDockHeight(40);
+    bar->SetDockWidth(50);
+    ProcessPendingMessages();
+    Press(OnBar());
+    MoveTo(OnForm(10, 200));
+    OverlayOutline o = OutlineOnScreen();
+    EXPECT_EQ(o.rect.Width(), 50);
+    EXPECT_EQ(o.rect.Height(), form->Height()) << "the parent's height";
+    MoveTo(OnForm(200, 40));
+    o = OutlineOnScreen();
+    EXPECT_EQ(o.rect.Width(), form->Width()) << "the parent's width";
+    EXPECT_EQ(o.rect.Height(), 40);
+    EXPECT_FALSE(o.thick);
+    Release();
+    ExpectIdleAndClean();
+    EXPECT_EQ(bar->Height(), 40);
 }
 
 // Where a drop lands. The zones begin 25 pixels below the top of the form's window
@@ -383,6 +436,62 @@ TEST_F(DragDockTest, FloatingBarDroppedOutsideTheZonesMovesItsWindow) {
               Bounds(start.Left - 100, start.Top + 150, start.Width(), start.Height()));
 }
 
+// Drawing the expected rings once more must erase the outline to the last pixel: every
+// ring of a thick outline, at 0, 1 and 2 pixels inside, and the one ring of a thin one.
+TEST_F(DragDockTest, EveryRingOfTheOutlineIsWhereItShouldBe) {
+    auto drawRings = [](TRect r, int rings) {
+        const HDC dc = GetDC(0);
+        for (int i = 0; i < rings; ++i) {
+            DrawFocusRect(dc, r);
+            InflateRect(r, -1, -1);
+        }
+        ReleaseDC(0, dc);
+    };
+    struct Case {
+        const char* name;
+        bool floating;
+        int rings;
+    };
+    for (const Case& c : {Case{"thin, docked", false, 1}, Case{"thick, floating", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        if (c.floating)
+            FloatAt(600, 300);
+        const TRect start = c.floating ? DockFormRect() : BarRect();
+        const TPoint p = c.floating ? OnCaption(30) : OnBar();
+        Press(p);
+        ASSERT_GT(OverlayChangedPixels(), 0u);
+        drawRings(start, c.rings);
+        EXPECT_EQ(OverlayChangedPixels(), 0u) << "at the press";
+        drawRings(start, c.rings);
+        if (c.floating) {
+            MoveTo({p.X - 200, p.Y + 100}); // outside every zone: the thick floating shape
+            const TRect moved =
+                Bounds(start.Left - 200, start.Top + 100, start.Width(), start.Height());
+            drawRings(moved, 3);
+            EXPECT_EQ(OverlayChangedPixels(), 0u) << "after a move";
+            drawRings(moved, 3);
+        }
+        Release();
+        ExpectIdleAndClean();
+    }
+}
+
+// A double-click gives up the capture first (the holder is told, the new holder is none);
+// the standard handling then takes it again as for a press, until the button goes up.
+TEST_F(DragDockTest, ADoubleClickReleasesTheCaptureBeforeTheStandardHandling) {
+    bar->SetOptions(Without(kDefaultOptions, opDblClkDock));
+    SetCapture(bar->Handle());
+    bar->recording = true;
+    const TPoint p = bar->ScreenToClient(OnBar());
+    SendMessageA(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakePointLParam(p.X, p.Y));
+    bar->recording = false;
+    const std::vector<TMessage> changes = bar->Received(WM_CAPTURECHANGED);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].LParam, 0);
+    EXPECT_EQ(doubleClicks.count, 1);
+    ReleaseCapture();
+}
+
 TEST_F(DragDockTest, LockedBarNeitherDragsNorToggles) {
     bar->SetOptions(With(bar->Options(), opLock));
     Press(OnBar());
@@ -435,6 +544,134 @@ TEST_F(DragDockTest, DoubleClickNeedsAllowFloatAndDblClkDock) {
         EXPECT_EQ(docked.count, 0);
         ExpectIdleAndClean();
     }
+}
+
+// --- Drags that end without a drop -------------------------------------------------------
+
+// Every way a drag can end before the release: the outline erased, the capture and the
+// focus given back, nothing docked or moved; the release that follows does nothing.
+TEST_F(DragDockTest, EveryWayOfLosingTheDragEndsItWithoutADrop) {
+    auto* panel = new TPanel(form);
+    panel->SetBounds(150, 100, 100, 80);
+    panel->SetParent(form);
+    auto* other = new TForm(nullptr);
+    other->SetBounds(600, 500, 200, 150);
+    other->Show();
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        TDockAlign dock;      // where the bar is afterwards
+        bool barGone = false; // the bar was freed
+    };
+    const Case cases[] = {
+        {"Escape", [] { InjectKeyPress(VK_ESCAPE); }, dkTop},
+        {"another window takes the capture", [&] { SetCapture(other->Handle()); }, dkTop},
+        {"the capture released by code", [] { ReleaseCapture(); }, dkTop},
+        {"another application activated", [] { ActivateOtherApplication(); }, dkTop},
+        {"WM_CANCELMODE", [&] { SendMessageA(bar->Handle(), WM_CANCELMODE, 0, 0); }, dkTop},
+        {"the bar hidden", [&] { bar->SetVisible(false); }, dkTop},
+        {"the bar disabled", [&] { bar->SetEnabled(false); }, dkTop},
+        {"the bar's window recreated", [&] { bar->RecreateWnd(); }, dkTop},
+        {"the bar moved onto a panel", [&] { bar->SetParent(panel); }, dkTop},
+        {"the bar docked by code", [&] { bar->SetDock(dkLeft); }, dkLeft},
+        {"the form hidden", [&] { form->Hide(); }, dkTop},
+        {"the form minimised", [&] { SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         dkTop},
+        {"the bar freed", [&] { FreeAndNil(bar); }, dkTop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!bar) {
+            bar = NewBar();
+            ThreeButtons(bar);
+            docked.Attach(bar->OnDocked());
+        }
+        form->Show();
+        SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        bar->SetParent(form);
+        bar->SetVisible(true);
+        bar->SetEnabled(true);
+        bar->SetDock(dkTop);
+        ClickOn(form);
+        docked.count = 0;
+        const TRect barRect = BarRect();
+
+        Press(OnBar());
+        EXPECT_EQ(GetFocus(), bar->Handle()) << "the bar holds the focus for the drag";
+        MoveTo({300, 250}); // a thick floating outline in the middle of the form
+        ASSERT_TRUE(OutlineOnScreen().thick);
+        c.end();
+        EXPECT_FALSE(gDragging);
+        EXPECT_EQ(OverlayChangedPixels(), 0u) << "the outline is erased at once";
+        EXPECT_NE(GetCapture(), bar ? bar->WindowHandle() : HWND{1});
+
+        MoveTo({320, 260});
+        EXPECT_EQ(OverlayChangedPixels(), 0u) << "no outline follows the pointer";
+        if (GetCapture() == other->Handle())
+            ReleaseCapture();
+        Release();
+        ExpectIdleAndClean();
+        if (c.barGone)
+            continue;
+        EXPECT_EQ(bar->Dock(), c.dock);
+        EXPECT_FALSE(bar->DockForm()->Visible()) << "not floated";
+        EXPECT_EQ(docked.count, c.dock == dkTop ? 0 : 1) << "only the code's own placement";
+        if (c.dock == dkTop && bar->Parent() == form) {
+            EXPECT_EQ(BarRect(), barRect) << "not moved";
+        }
+    }
+    FreeAndNil(other);
+}
+
+TEST_F(DragDockTest, EscapeGivesTheFocusBackAndAFloatingBarsDragIsCancelledToo) {
+    ClickOn(form);
+    ASSERT_EQ(GetFocus(), form->Handle());
+    Press(OnBar());
+    MoveTo({300, 250});
+    InjectKeyPress(VK_ESCAPE);
+    ExpectIdleAndClean();
+    EXPECT_EQ(GetFocus(), form->Handle());
+    Release();
+    EXPECT_EQ(bar->Dock(), dkTop);
+
+    FloatAt(600, 300);
+    const TRect start = DockFormRect();
+    Press(OnCaption(30));
+    MoveTo(OnForm(10, 200)); // over the left zone
+    ASSERT_GT(OverlayChangedPixels(), 0u);
+    InjectKeyPress(VK_ESCAPE);
+    ExpectIdleAndClean();
+    Release();
+    EXPECT_EQ(bar->Dock(), dkFloat);
+    EXPECT_EQ(DockFormRect(), start);
+}
+
+TEST_F(DragDockTest, AMoveWithoutTheButtonEndsTheDrag) {
+    Press(OnBar());
+    MoveTo({300, 250});
+    // The release went elsewhere; the next move says no button is held.
+    const TPoint p = bar->ScreenToClient(TPoint{310, 255});
+    SendMessageA(bar->Handle(), WM_MOUSEMOVE, 0, MakePointLParam(p.X, p.Y));
+    ExpectIdleAndClean();
+    Release();
+    EXPECT_EQ(bar->Dock(), dkTop);
+}
+
+TEST_F(DragDockTest, AnotherBarDoesNotMoveOnPlainMovesAfterTheDraggedBarWentAway) {
+    TestBar* second = NewBar();
+    second->SetDock(dkBottom);
+    ThreeButtons(second);
+    Press(OnBar());
+    MoveTo({300, 250});
+    FreeAndNil(bar);
+    Release();
+    const TPoint onSecond = second->ClientToScreen(TPoint{2, 2});
+    MoveTo(onSecond);
+    MoveTo({onSecond.X + 40, onSecond.Y - 60});
+    EXPECT_EQ(OverlayChangedPixels(), 0u);
+    EXPECT_FALSE(gDragging);
+    EXPECT_EQ(GetCapture(), HWND{0});
+    EXPECT_EQ(second->Dock(), dkBottom);
 }
 
 } // namespace

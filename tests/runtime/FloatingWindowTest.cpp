@@ -6,6 +6,8 @@
 #include "platform/win/SysColors.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kw::test {
 namespace {
@@ -304,6 +306,7 @@ TEST_F(FloatingWindowTest, TitleBarActivationIsSharedWithTheParentForm) {
 TEST_F(FloatingWindowTest, WithoutAParentFormActivationIsOnlyDrawn) {
     SetSysColor(COLOR_ACTIVECAPTION, 0x0000FF);
     SetSysColor(COLOR_INACTIVECAPTION, 0x00FF00);
+    form->Show();
     auto* bar = new TestBar(nullptr);
     bar->SetParent(form);
     bar->HandleNeeded();
@@ -311,6 +314,7 @@ TEST_F(FloatingWindowTest, WithoutAParentFormActivationIsOnlyDrawn) {
     ProcessPendingMessages();
     FreeAndNil(form); // the bar's parent form is gone
     ASSERT_EQ(bar->ParentForm(), nullptr);
+    bar->SetDock(dkFloat); // its window went with the form; without a form it shows again
     const HWND dock = bar->DockForm()->Handle();
     TRect caption;
     ASSERT_TRUE(GetCaptionRect(dock, caption));
@@ -352,6 +356,24 @@ TEST_F(FloatingWindowTest, DockedBarKeepsItsNonClientInput) {
     EXPECT_EQ(bar->DispatchedCount(WM_NCLBUTTONUP), 1);
     EXPECT_TRUE(bar->Received(WM_LBUTTONDOWN).empty());
     InjectMouseButton(MouseButton::Left, false);
+}
+
+// The frame's right edge, read straight after a size change (before any painting the
+// window system queues), is what the window shows once everything is painted.
+TEST_F(FloatingWindowTest, AnOrdinarySizeChangeRepaintsTheFrameAtOnce) {
+    TestBar* bar = FloatingBar();
+    auto rightEdge = [&] {
+        const Surface* s = WindowSurface(Handle(bar));
+        std::vector<uint32_t> column;
+        for (int y = 0; s && y < s->Height(); ++y)
+            column.push_back(s->Pixel(s->Width() - 1, y));
+        return column;
+    };
+    bar->SetFloatWidth(bar->FloatWidth() + 30);
+    const std::vector<uint32_t> atOnce = rightEdge();
+    ProcessPendingMessages();
+    ASSERT_FALSE(atOnce.empty());
+    EXPECT_EQ(atOnce, rightEdge());
 }
 
 } // namespace

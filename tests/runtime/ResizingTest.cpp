@@ -2,6 +2,8 @@
 // the docked thickness is recorded, and resizing always comes to an end.
 
 #include "DockBarTestSupport.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/stream/TextForm.h"
 
 namespace kw::test {
 namespace {
@@ -158,6 +160,89 @@ TEST_F(ResizingTest, ResizingEndsWhenOnlyAlignedChildrenCount) {
         EXPECT_EQ(bar->DockForm()->BoundsRect(), window);
         bar->Free();
     }
+}
+
+// Every combination of the sizing options, in either order with the placement, with and
+// without tools, docked and floating, in design and run mode: the calls return and the
+// size is settled afterwards.
+TEST_F(ResizingTest, SizingSettlesForEveryOptionOrderAndChildren) {
+    const TOptions optionSets[] = {
+        TOptions{opAutoSize},
+        TOptions{opAutoSize, opAutoAlign},
+        TOptions{opAllowFloat, opAutoSize, opAutoAlign},
+        TOptions{opAutoSize, opCaption},
+        TOptions{opAutoSize, opSizeable},
+        kDefaultOptions,
+    };
+    for (bool designing : {false, true})
+        for (const TOptions options : optionSets)
+            for (bool optionsFirst : {false, true})
+                for (TDockAlign dock : {dkFloat, dkTop, dkLeft})
+                    for (int tools : {0, 3}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "designing " << designing << ", options " << options.Mask()
+                                     << (optionsFirst ? " first" : " last") << ", dock "
+                                     << int(dock) << ", tools " << tools);
+                        form->SetDesigning(designing);
+                        TestBar* bar = NewBar();
+                        if (tools)
+                            ThreeButtons(bar);
+                        if (optionsFirst)
+                            bar->SetOptions(options);
+                        bar->SetDock(dock);
+                        if (!optionsFirst)
+                            bar->SetOptions(options);
+                        ProcessPendingMessages();
+                        const TRect settled = bar->BoundsRect();
+                        const TRect window = bar->DockForm()->BoundsRect();
+                        EXPECT_LT(window.Width(), 1000);
+                        EXPECT_LT(window.Height(), 1000);
+                        bar->Realign();
+                        ProcessPendingMessages();
+                        EXPECT_EQ(bar->BoundsRect(), settled);
+                        EXPECT_EQ(bar->DockForm()->BoundsRect(), window);
+                        bar->Free();
+                    }
+}
+
+TEST_F(ResizingTest, FloatingBarSettlesWhenItsLastToolGoes) {
+    TestBar* bar = NewBar();
+    const auto buttons = ThreeButtons(bar);
+    bar->SetOptions({opAllowFloat, opAutoSize, opAutoAlign});
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    for (TSpeedButton* b : buttons)
+        b->Free();
+    ProcessPendingMessages();
+    const TRect window = bar->DockForm()->BoundsRect();
+    EXPECT_LT(window.Width(), 100);
+    bar->Realign();
+    ProcessPendingMessages();
+    EXPECT_EQ(bar->DockForm()->BoundsRect(), window);
+}
+
+TEST_F(ResizingTest, StoredFloatingBarWithoutArrangementSettles) {
+    RegisterControlClasses();
+    RegisterDockBarClasses();
+    const std::string text = "object Form1: TForm\n"
+                             "  Width = 400\n"
+                             "  Height = 300\n"
+                             "  object Bar1: TkwDockBar\n"
+                             "    Options = [opAutoSize]\n"
+                             "    Dock = dkFloat\n"
+                             "    object Button1: TSpeedButton\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> root(ReadComponentText(text, nullptr));
+    auto* bar = dynamic_cast<TkwDockBar*>(root->FindComponent("Bar1"));
+    ASSERT_NE(bar, nullptr);
+    ProcessPendingMessages();
+    const TRect window = bar->DockForm()->BoundsRect();
+    EXPECT_LT(window.Width(), 1000);
+    bar->Realign();
+    ProcessPendingMessages();
+    EXPECT_EQ(bar->DockForm()->BoundsRect(), window);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TOwnedPtr<TForm> BuildToolForm() {
         b->SetGroupIndex(1);
         if (i == 0) {
             b->SetDown(true);
-            b->Glyph()->SetGraphic(&glyph);
+            b->SetGlyph(&glyph);
         }
     }
     return form;
@@ -115,6 +115,45 @@ end
     EXPECT_EQ(form->ClientHeight(), 200);
     EXPECT_EQ(form->Font()->Name(), "Arial");
     EXPECT_EQ(form->Font()->Height(), -12);
+}
+
+} // namespace
+} // namespace kw
+
+namespace kw {
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+TEST_F(ControlForms, GlyphDataIsABitmapStreamAsTheIdeWritesIt) {
+    // A 4 x 2 24-bit glyph: a length, then the BMP file, as a form from the IDE holds it.
+    TBitmap image(4, 2);
+    image.Pixels().SetPixel(3, 1, 0x00FF00);
+    const std::vector<uint8_t> bmp = image.SaveToBytes();
+    ASSERT_EQ(bmp[0], 'B');
+    const std::vector<uint8_t> stream = WithLength(bmp);
+    const std::string text = "object F: TForm\n  object SpeedButton1: TSpeedButton\n"
+                             "    Glyph.Data = {\n      " +
+                             Hex(stream) + "}\n  end\nend\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* button = dynamic_cast<TSpeedButton*>(form->FindComponent("SpeedButton1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Glyph()->Pixels(), image.Pixels());
+
+    // Written back in the same layout, and a button without a glyph writes none.
+    const std::string written = WriteComponentText(form.get());
+    EXPECT_NE(written.find("Glyph.Data = {\n      " + Hex(stream).substr(0, 64)), std::string::npos)
+        << written;
+    button->SetGlyph(nullptr);
+    EXPECT_EQ(WriteComponentText(form.get()).find("Glyph"), std::string::npos);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(DesignerForms, FormsWithWhatWeDoNotHaveFailCleanly) {
     };
     const Case cases[] = {
         {"unknown_classes.dfm", 14, "Line 14: Class TImage not found"},
-        {"collections.dfm", 12, "Line 12: Unknown property Sections"},
+        {"collections.dfm", 12, "Line 12: Error reading Header.Sections: Unknown property"},
     };
     for (const Case& c : cases) {
         try {

@@ -4,7 +4,6 @@
 #include "platform/stream/TextTree.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace kw::streamtest {
@@ -18,7 +17,9 @@ struct ErrorCase {
 };
 
 // Names the case in test listings (instead of a dump of the struct's bytes).
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // A body placed on line 4, inside a button inside a panel inside the form, so that
 // three components exist when it fails.
@@ -42,10 +43,12 @@ std::vector<ErrorCase> Cases() {
          "object F: TTestForm\n  object P: TTestPanel\n  end\n  object X: TFoo\n  end\nend\n", 4,
          "Class TFoo not found"},
         {"unknown root class", "object F: TFooForm\nend\n", 1, "Class TFooForm not found"},
-        {"unknown property", InButton("      Bogus = 1\n"), 4, "Unknown property Bogus"},
+        {"unknown property", InButton("      Bogus = 1\n"), 4,
+         "Error reading B.Bogus: Unknown property"},
         {"unknown nested property", InButton("      Font.Bogus = 1\n"), 4,
-         "Unknown property Font.Bogus"},
-        {"no nested object", InButton("      Left.X = 1\n"), 4, "Unknown property Left.X"},
+         "Error reading B.Font.Bogus: Unknown property"},
+        {"no nested object", InButton("      Left.X = 1\n"), 4,
+         "Error reading B.Left.X: Unknown property"},
         {"integer as string", InButton("      Left = 'x'\n"), 4,
          "Invalid value for property Left: an integer expected, but a string found"},
         {"integer as decimal", InButton("      Width = 1.5\n"), 4,
@@ -94,7 +97,8 @@ std::vector<ErrorCase> Cases() {
          3, "Value 256 for property Background.Opacity is out of range (0..255)"},
         {"unterminated string", InButton("      Caption = 'abc\n"), 4, "Unterminated string"},
         {"unterminated object", "object F: TTestForm\n  object P: TTestPanel\n    Left = 1\n", 2,
-         "Object P is not terminated: 'end' expected"},
+         "Object P, begun on line 2, is not terminated: 'end' expected, but the file ends on "
+         "line 3"},
         {"unterminated list", InButton("      DesignSize = (\n        1\n"), 4,
          "List is not terminated: ')' expected"},
         {"nesting too deep", Nested(70), 65, "Nesting too deep (more than 64 levels)"},
@@ -119,7 +123,8 @@ std::vector<ErrorCase> Cases() {
          "    end\n  end\nend\n",
          3, "T cannot hold controls"},
         {"missing equals", InButton("      Left 5\n"), 4, "'=' expected but the number 5 found"},
-        {"bad character", InButton("      Left = @\n"), 4, "Invalid character '@'"},
+        {"bad character", InButton("      Left = @\n"), 4,
+         "Invalid character '@': it cannot start a token"},
         {"bad character code", InButton("      Caption = #1114112\n"), 4,
          "Invalid character code #1114112"},
         {"lone surrogate", InButton("      Caption = 'a'#56832\n"), 4,

@@ -199,8 +199,10 @@ TEST_F(TextWriter, StringsQuoteCodeAndBreakLongLines) {
         {"Gr\xC3\xB6\xC3\x9F"
          "e",
          "'Gr'#246#223'e'"},
-        {"\xF0\x9F\x98\x80", "#128512"},
-        {"bad\xFFz", "'bad\xFFz'"},
+        // Beyond the 16-bit range as a surrogate pair, as 16-bit readers take it.
+        {"\xF0\x9F\x98\x80", "#55357#56832"},
+        // Not UTF-8: from the code page (cp1252 unless set), as the reader takes it.
+        {"bad\xFFz", "'bad'#255'z'"},
         {a64, "'" + a64 + "'"},
         // Over 64 characters: on the next line, two deeper, broken every 64.
         {a64 + "b", "\n    '" + a64 + "' +\n    'b'"},

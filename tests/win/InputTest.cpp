@@ -78,6 +78,34 @@ TEST_F(InputTest, CaptureRoutesEverythingAsClientMessagesToTheHolder) {
     EXPECT_TRUE(Mouse().empty()); // nothing under (5, 5)
 }
 
+// Ways the capture ends without the holder asking: the cancel-mode message, the window
+// disabled, another application taking the activation; each tells the holder.
+TEST_F(InputTest, CancelModeDisablingAndAnotherApplicationEndTheCapture) {
+    const struct {
+        const char* name;
+        void (*end)(HWND holder);
+    } cases[] = {
+        {"WM_CANCELMODE", [](HWND h) { SendMessageA(h, WM_CANCELMODE, 0, 0); }},
+        {"disabled", [](HWND h) { EnableWindow(h, false); }},
+        {"another application", [](HWND) { ActivateOtherApplication(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnableWindow(child, true);
+        SetActiveWindow(top);
+        SetCapture(child);
+        rec.log.clear();
+        c.end(child);
+        EXPECT_EQ(GetCapture(), 0u);
+        EXPECT_EQ(rec.Count(WM_CAPTURECHANGED, child), 1u);
+    }
+    // Cancel mode in a window that holds nothing leaves another's capture alone.
+    SetCapture(child);
+    SendMessageA(top, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), child);
+    ReleaseCapture();
+}
+
 TEST_F(InputTest, DoubleClickNeedsTimeRectangleAndAcceptingClass) {
     TPoint o{0, 0};
     ClientToScreen(child, o);

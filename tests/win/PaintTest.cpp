@@ -49,6 +49,41 @@ TEST_F(PaintTest, InvalidatedAreaIsPaintedWithItsUpdateRectangleParentsFirst) {
     EXPECT_FALSE(GetUpdateRect(top, update));
 }
 
+TEST_F(PaintTest, ResizingATopLevelWindowRepaintsItsFrameAndWhatCameIntoView) {
+    const HWND top = Popup(10, 10, 100, 80, WS_VISIBLE | WS_BORDER);
+    const HWND inside = Child(top, 20, 10, 40, 30);
+    const HWND cut = Child(top, 90, 0, 30, 20); // reaches past the client's right edge
+    PaintSolid({{top, 0x0000FF}, {inside, 0x00FF00}, {cut, 0xFF0000}});
+    ProcessPendingMessages();
+    using Paints = std::vector<std::pair<HWND, TRect>>;
+
+    painted.clear();
+    const std::size_t frames = rec.Count(WM_NCPAINT, top);
+    MoveWindow(top, 10, 10, 120, 80); // client 98 x 78 becomes 118 x 78
+    ProcessPendingMessages();
+    // The strip that came into view, and the cut child's part of it.
+    EXPECT_EQ(painted, (Paints{{top, Rect(98, 0, 118, 78)}, {cut, Rect(8, 0, 28, 20)}}));
+    EXPECT_EQ(rec.Count(WM_NCPAINT, top), frames + 1);
+
+    painted.clear();
+    MoveWindow(top, 10, 10, 120, 90);
+    ProcessPendingMessages();
+    EXPECT_EQ(painted, (Paints{{top, Rect(0, 78, 118, 88)}}));
+
+    painted.clear();
+    MoveWindow(top, 10, 10, 90, 70); // nothing of the client comes into view
+    ProcessPendingMessages();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(rec.Count(WM_NCPAINT, top), frames + 3);
+
+    // What stayed plus what was repainted is what painting everything gives.
+    const Surface after = ComposeScreen();
+    InvalidateRect(top, nullptr, true);
+    InvalidateFrame(top);
+    ProcessPendingMessages();
+    EXPECT_EQ(ComposeScreen(), after);
+}
+
 TEST_F(PaintTest, HidingAChildRepaintsTheParentBelowIt) {
     const HWND top = Popup(0, 0, 100, 100);
     const HWND child = Child(top, 10, 10, 20, 20);
@@ -149,6 +184,39 @@ TEST_F(PaintTest, NestedFocusRectsDrawnTwiceRestoreEveryPixel) {
     DrawFocusRect(screen, Rect(2, 2, 3, 3));
     ReleaseDC(0, screen);
     EXPECT_EQ(ComposeScreen(), before);
+}
+
+TEST_F(PaintTest, FocusRectsReachingOffTheScreenInvertOnlyTheirVisiblePart) {
+    // Outlines across each edge of the 1024 x 768 screen, around it, and far past it.
+    const TRect cases[] = {
+        Rect(-20, -30, 40, 50),       Rect(1000, 700, 1100, 800),   Rect(-5, 100, 2000, 101),
+        Rect(-1, -1, 1025, 769),      Rect(-50000, 10, 50000, 600), Rect(1023, 767, 1024, 768),
+        Rect(-300000, -300000, 5, 5), Rect(2000, 10, 3000, 20),
+    };
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    for (const TRect& r : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom);
+        ClearScreenOverlay();
+        HDC screen = GetDC(0);
+        DrawFocusRect(screen, r);
+        ReleaseDC(0, screen);
+        // Every other pixel of the outline, where it lies on the screen.
+        std::size_t expected = 0;
+        for (int y = std::max(0, r.Top); y < std::min(height, r.Bottom); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(width, r.Right); ++x) {
+                const bool outline =
+                    x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
+                const bool inverted = outline && (x + y) % 2 == 0;
+                expected += inverted;
+                if (outline) {
+                    ASSERT_EQ(ScreenPixel(x, y) != GetSysColor(COLOR_BACKGROUND), inverted)
+                        << "at " << x << ", " << y;
+                }
+            }
+        EXPECT_EQ(OverlayChangedPixels(), expected);
+    }
 }
 
 TEST_F(PaintTest, EraseAndDefaultPaintingFillWithTheWindowColour) {

@@ -1,0 +1,347 @@
+// What a user's operations on a dock bar cost, with n tools of 23 x 22 (a 16 x 16 glyph
+// each) on a bar docked at the top of a form whose client area is max(640, 25 n + 40) x 480,
+// and the plain loops they are held against. Counters say what one step touched: bytes of
+// surface allocated and copied, child bounds set, and alignment passes of bar and form.
+
+#include "platform/controls/Buttons.h"
+#include "platform/controls/Forms.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Picture.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/DeviceContext.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+#include "runtime/kwDockBr.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
+
+using namespace kw;
+
+namespace {
+
+struct Tally {
+    int64_t barPasses = 0;
+    int64_t formPasses = 0;
+    int64_t boundsSet = 0;
+};
+Tally gTally;
+
+class CountingButton : public TSpeedButton {
+  public:
+    using TSpeedButton::TSpeedButton;
+    void SetBounds(int left, int top, int width, int height) override {
+        ++gTally.boundsSet;
+        TSpeedButton::SetBounds(left, top, width, height);
+    }
+};
+
+class CountingBar : public TkwDockBar {
+  public:
+    using TkwDockBar::TkwDockBar;
+    // The bar's own painting, without its tools.
+    void PaintOwn(HDC dc) { PaintWindow(dc); }
+
+  protected:
+    void AlignControls(TControl* control, TRect& rect) override {
+        ++gTally.barPasses;
+        TkwDockBar::AlignControls(control, rect);
+    }
+};
+
+class CountingForm : public TForm {
+  public:
+    using TForm::TForm;
+
+  protected:
+    void AlignControls(TControl* control, TRect& rect) override {
+        ++gTally.formPasses;
+        TForm::AlignControls(control, rect);
+    }
+};
+
+int ClientWidthFor(int tools) {
+    return std::max(640, 25 * tools + 40);
+}
+
+// A 16 x 16 glyph with a transparent border of one pixel and a few colours inside.
+const TBitmap& Glyph() {
+    static const TBitmap* glyph = [] {
+        auto* p = new TBitmap;
+        TBitmap& b = *p;
+        b.SetSize(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+                b.Pixels().SetPixel(x, y, edge ? 0xFF00FFu : 0x102030u * ((x + y) % 4 + 1));
+            }
+        b.SetTransparent(true);
+        return p;
+    }();
+    return *glyph;
+}
+
+// A form with a top-docked bar of `tools` speed buttons, shown, with the queue drained.
+struct Rig {
+    CountingForm* form = nullptr;
+    CountingBar* bar = nullptr;
+
+    explicit Rig(int tools) {
+        form = new CountingForm(nullptr, TCustomForm::CreateNewTag{});
+        form->SetBounds(0, 0, 200, 200);
+        form->SetClientWidth(ClientWidthFor(tools));
+        form->SetClientHeight(480);
+        bar = new CountingBar(form);
+        bar->SetParent(form);
+        bar->SetGapSize(2);
+        for (int i = 0; i < tools; ++i) {
+            auto* button = new CountingButton(form);
+            button->SetBounds(i * 25, 0, 23, 22);
+            button->SetGlyph(&Glyph());
+            button->SetParent(bar);
+        }
+        form->Show();
+        ProcessPendingMessages();
+    }
+    ~Rig() { form->Free(); }
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+};
+
+// Counters of one step: the traffic since `Start`, divided by the iterations.
+class StepCounters {
+  public:
+    void Start() {
+        gTally = {};
+        SurfaceTrafficCounters() = {};
+    }
+    void Report(benchmark::State& state) const {
+        const auto avg = benchmark::Counter::kAvgIterations;
+        const SurfaceTraffic& t = SurfaceTrafficCounters();
+        state.counters["surface_alloc_B"] =
+            benchmark::Counter(static_cast<double>(t.allocatedBytes), avg);
+        state.counters["surface_copy_B"] =
+            benchmark::Counter(static_cast<double>(t.copiedBytes), avg);
+        state.counters["bounds_set"] =
+            benchmark::Counter(static_cast<double>(gTally.boundsSet), avg);
+        state.counters["bar_passes"] =
+            benchmark::Counter(static_cast<double>(gTally.barPasses), avg);
+        state.counters["form_passes"] =
+            benchmark::Counter(static_cast<double>(gTally.formPasses), avg);
+    }
+};
+
+// --- User operations ----------------------------------------------------------------------
+
+// The form one pixel wider, then one narrower again, a step per iteration. Without the
+// drain the repaint the step asked for is left out of the time (drained untimed).
+void Relayout(benchmark::State& state, bool drained) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        const int width = rig.form->Width();
+        StepCounters counters;
+        counters.Start();
+        bool wider = true;
+        for (auto _ : state) {
+            rig.form->SetWidth(wider ? width + 1 : width);
+            wider = !wider;
+            if (drained) {
+                ProcessPendingMessages();
+            } else {
+                state.PauseTiming();
+                ProcessPendingMessages();
+                state.ResumeTiming();
+            }
+        }
+        counters.Report(state);
+    }
+    ResetWindowSystem();
+}
+void RelayoutSync(benchmark::State& state) {
+    Relayout(state, false);
+}
+void RelayoutDrained(benchmark::State& state) {
+    Relayout(state, true);
+}
+
+// SetDock top -> left -> top, a step per iteration, the repaint included.
+void Redock(benchmark::State& state) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        StepCounters counters;
+        counters.Start();
+        bool left = true;
+        for (auto _ : state) {
+            rig.bar->SetDock(left ? dkLeft : dkTop);
+            left = !left;
+            ProcessPendingMessages();
+        }
+        counters.Report(state);
+    }
+    ResetWindowSystem();
+}
+
+// The bar and its tools painted into a memory context of the bar's size.
+void Render(benchmark::State& state) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        Surface target(rig.bar->Width(), rig.bar->Height());
+        const HDC dc = CreateSurfaceDC(&target);
+        for (auto _ : state) {
+            rig.bar->Perform(WM_PAINT, static_cast<WPARAM>(dc), 0);
+            benchmark::DoNotOptimize(target.Pixel(1, 1));
+        }
+        DeleteDC(dc);
+        state.counters["pixels"] = static_cast<double>(target.Width()) * target.Height();
+    }
+    ResetWindowSystem();
+}
+
+// The bar's own painting (background and frame) without the tools: against FillRect.
+void BarPaint(benchmark::State& state) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        Surface target(rig.bar->Width(), rig.bar->Height());
+        const HDC dc = CreateSurfaceDC(&target);
+        for (auto _ : state) {
+            rig.bar->PaintOwn(dc);
+            benchmark::DoNotOptimize(target.Pixel(1, 1));
+        }
+        DeleteDC(dc);
+    }
+    ResetWindowSystem();
+}
+
+// One mouse move while the bar is dragged: over the form's left dock zone, or in the
+// middle of the form (the floating outline), a pixel to and fro.
+void DragMove(benchmark::State& state, bool overZone) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        AdvanceClock(1000);
+        const TPoint press = rig.bar->ClientToScreen(TPoint{1, 1});
+        InjectMouseMove(press.X, press.Y);
+        InjectMouseButton(MouseButton::Left, true);
+        if (OverlayChangedPixels() == 0) {
+            state.SkipWithError("the press did not start a drag");
+            return;
+        }
+        TRect formRect;
+        GetWindowRect(rig.form->WindowHandle(), formRect);
+        const TPoint at = overZone ? TPoint{formRect.Left + 10, formRect.Top + 240}
+                                   : TPoint{std::min(formRect.Left + 400, 600), formRect.Top + 300};
+        InjectMouseMove(at.X, at.Y);
+        StepCounters counters;
+        counters.Start();
+        bool right = true;
+        for (auto _ : state) {
+            InjectMouseMove(at.X + (right ? 1 : 0), at.Y);
+            right = !right;
+        }
+        counters.Report(state);
+        InjectMouseButton(MouseButton::Left, false);
+    }
+    ResetWindowSystem();
+}
+void DragMoveZone(benchmark::State& state) {
+    DragMove(state, true);
+}
+void DragMoveMiddle(benchmark::State& state) {
+    DragMove(state, false);
+}
+
+// Building the form with its bar and tools and showing it; freeing it (untimed halves).
+void Setup(benchmark::State& state) {
+    ResetWindowSystem();
+    for (auto _ : state) {
+        Rig* rig = new Rig(static_cast<int>(state.range(0)));
+        state.PauseTiming();
+        delete rig;
+        ResetWindowSystem();
+        state.ResumeTiming();
+    }
+}
+
+void Teardown(benchmark::State& state) {
+    ResetWindowSystem();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Rig* rig = new Rig(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        delete rig;
+        state.PauseTiming();
+        ResetWindowSystem();
+        state.ResumeTiming();
+    }
+}
+
+// --- Baselines ----------------------------------------------------------------------------
+
+// Reading every tool's bounds once.
+void BaselineBoundsLoop(benchmark::State& state) {
+    ResetWindowSystem();
+    {
+        Rig rig(static_cast<int>(state.range(0)));
+        for (auto _ : state) {
+            int64_t sum = 0;
+            for (int i = 0; i < rig.bar->ControlCount(); ++i) {
+                const TRect r = rig.bar->Controls(i)->BoundsRect();
+                sum += r.Left + r.Top + r.Right + r.Bottom;
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+    }
+    ResetWindowSystem();
+}
+
+// The bar's area: its size as the bar takes it on a form of this width.
+TSize BarSizeFor(int tools) {
+    return {ClientWidthFor(tools), 26};
+}
+
+void BaselineFillRect(benchmark::State& state) {
+    const TSize size = BarSizeFor(static_cast<int>(state.range(0)));
+    Surface target(size.cx, size.cy);
+    TCanvas canvas(target);
+    canvas.Brush().SetColor(clBtnFace);
+    for (auto _ : state) {
+        canvas.FillRect(Rect(0, 0, size.cx, size.cy));
+        benchmark::DoNotOptimize(target.Pixel(1, 1));
+    }
+}
+
+void BaselineStdFill(benchmark::State& state) {
+    const TSize size = BarSizeFor(static_cast<int>(state.range(0)));
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
+    uint32_t value = 0xC0C0C0;
+    for (auto _ : state) {
+        std::fill(pixels.begin(), pixels.end(), value++);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void Tools(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+}
+
+} // namespace
+
+BENCHMARK(RelayoutSync)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayoutDrained)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Redock)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Render)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarPaint)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveZone)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveMiddle)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Setup)->Apply(Tools)->Unit(benchmark::kMillisecond);
+BENCHMARK(Teardown)->Apply(Tools)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselineBoundsLoop)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineFillRect)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineStdFill)->Apply(Tools)->Unit(benchmark::kMicrosecond);

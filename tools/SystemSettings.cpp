@@ -1,0 +1,242 @@
+#include "tools/SystemSettings.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/Forms.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Strings.h"
+#include "platform/gfx/Color.h"
+#include "platform/stream/TextValues.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Input.h"
+#include "platform/win/Metrics.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "platform/win/SysColors.h"
+#include "platform/win/Window.h"
+
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace kw {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, int>, 36> kMetrics{{
+    {"SM_CXSCREEN", SM_CXSCREEN},
+    {"SM_CYSCREEN", SM_CYSCREEN},
+    {"SM_CYCAPTION", SM_CYCAPTION},
+    {"SM_CXBORDER", SM_CXBORDER},
+    {"SM_CYBORDER", SM_CYBORDER},
+    {"SM_CXDLGFRAME", SM_CXDLGFRAME},
+    {"SM_CYDLGFRAME", SM_CYDLGFRAME},
+    {"SM_CXICON", SM_CXICON},
+    {"SM_CYICON", SM_CYICON},
+    {"SM_CXCURSOR", SM_CXCURSOR},
+    {"SM_CYCURSOR", SM_CYCURSOR},
+    {"SM_CXMIN", SM_CXMIN},
+    {"SM_CYMIN", SM_CYMIN},
+    {"SM_CXSIZE", SM_CXSIZE},
+    {"SM_CYSIZE", SM_CYSIZE},
+    {"SM_CXFRAME", SM_CXFRAME},
+    {"SM_CYFRAME", SM_CYFRAME},
+    {"SM_CXMINTRACK", SM_CXMINTRACK},
+    {"SM_CYMINTRACK", SM_CYMINTRACK},
+    {"SM_CXDOUBLECLK", SM_CXDOUBLECLK},
+    {"SM_CYDOUBLECLK", SM_CYDOUBLECLK},
+    {"SM_CXEDGE", SM_CXEDGE},
+    {"SM_CYEDGE", SM_CYEDGE},
+    {"SM_CYSMCAPTION", SM_CYSMCAPTION},
+    {"SM_CXSMSIZE", SM_CXSMSIZE},
+    {"SM_CYSMSIZE", SM_CYSMSIZE},
+    {"SM_CXMAXTRACK", SM_CXMAXTRACK},
+    {"SM_CYMAXTRACK", SM_CYMAXTRACK},
+    {"SM_CXMAXIMIZED", SM_CXMAXIMIZED},
+    {"SM_CYMAXIMIZED", SM_CYMAXIMIZED},
+    {"SM_CXDRAG", SM_CXDRAG},
+    {"SM_CYDRAG", SM_CYDRAG},
+    {"SM_CXFIXEDFRAME", SM_CXDLGFRAME},
+    {"SM_CYFIXEDFRAME", SM_CYDLGFRAME},
+    {"SM_CXSIZEFRAME", SM_CXFRAME},
+    {"SM_CYSIZEFRAME", SM_CYFRAME},
+}};
+
+// Metrics stay within what the frame arithmetic and the screen image can hold.
+constexpr int kMaxMetric = 16384;
+
+enum class TSettingKind { Cursor, NewStyle, Metric, Color };
+
+struct TSetting {
+    TSettingKind Kind;
+    int Index = 0; // metric index or COLOR_ index
+};
+
+std::optional<TSetting> FindSetting(std::string_view path) {
+    const size_t dot = path.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view group = path.substr(0, dot);
+    const std::string_view name = path.substr(dot + 1);
+    if (SameText(group, "Screen")) {
+        if (SameText(name, "Cursor"))
+            return TSetting{TSettingKind::Cursor};
+        if (SameText(name, "NewStyleControls"))
+            return TSetting{TSettingKind::NewStyle};
+    } else if (SameText(group, "Metrics")) {
+        for (const auto& [n, index] : kMetrics)
+            if (SameText(n, name))
+                return TSetting{TSettingKind::Metric, index};
+    } else if (SameText(group, "Colors")) {
+        if (const auto c = IdentToColor(name); c && (static_cast<uint32_t>(*c) & 0x80000000u))
+            return TSetting{TSettingKind::Color, static_cast<int>(*c & 0xFF)};
+    }
+    return std::nullopt;
+}
+
+TSetting NeedSetting(std::string_view path) {
+    if (const auto s = FindSetting(path))
+        return *s;
+    const std::string group(path.substr(0, path.find('.')));
+    if (SameText(group, "Screen"))
+        throw EConvertError("Screen has Cursor and NewStyleControls, not " +
+                            std::string(path.substr(group.size() + 1)));
+    if (SameText(group, "Metrics"))
+        throw EConvertError("no system metric " + std::string(path.substr(group.size() + 1)) +
+                            " (SM_CXFRAME, SM_CYCAPTION, SM_CYSMCAPTION, ...)");
+    throw EConvertError("no system colour " + std::string(path.substr(group.size() + 1)) +
+                        " (clBtnFace, clBtnShadow, clActiveCaption, ...)");
+}
+
+// The colour text as a pixel value: a plain colour name or number; system colours are
+// not values of a system colour.
+uint32_t PixelOf(std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    TColor c = 0;
+    try {
+        c = StringToColor(text);
+    } catch (const EConvertError&) {
+        throw EConvertError(quoted + " is not a colour (clRed, $00BBGGRR)");
+    }
+    if (static_cast<uint32_t>(c) & 0xFF000000u)
+        throw EConvertError(quoted + " is not a plain colour (clRed, $00BBGGRR)");
+    return static_cast<uint32_t>(c);
+}
+
+int MetricOf(std::string_view text) {
+    const auto n = TryStrToInt(std::string(text));
+    if (!n || *n < 0 || *n > kMaxMetric)
+        throw EConvertError("'" + std::string(text) + "' is not a metric (0.." +
+                            std::to_string(kMaxMetric) + ")");
+    return *n;
+}
+
+bool BoolOf(std::string_view text) {
+    if (SameText(text, "True") || SameText(text, "False"))
+        return SameText(text, "True");
+    throw EConvertError("'" + std::string(text) + "' is not True or False");
+}
+
+void ForEachWindow(const std::vector<HWND>& windows, const std::function<void(HWND)>& fn) {
+    for (HWND h : windows) {
+        fn(h);
+        ForEachWindow(ChildWindows(h), fn);
+    }
+}
+
+} // namespace
+
+bool IsSettingPath(std::string_view path) {
+    const std::string_view group = path.substr(0, path.find('.'));
+    return SameText(group, "Screen") || SameText(group, "Metrics") || SameText(group, "Colors");
+}
+
+std::string CursorName(HCURSOR cursor) {
+    if (cursor == 0)
+        return "crNone";
+    if (Screen)
+        for (TCursor id = crArrow; id >= crSizeAll; --id)
+            if (Screen->Cursors(id) == cursor)
+                if (auto name = IntegerToIdent("Cursor", id))
+                    return *name;
+    static constexpr std::array<std::pair<HCURSOR, const char*>, 12> kIds{{
+        {IDC_ARROW, "IDC_ARROW"},
+        {IDC_IBEAM, "IDC_IBEAM"},
+        {IDC_WAIT, "IDC_WAIT"},
+        {IDC_CROSS, "IDC_CROSS"},
+        {IDC_UPARROW, "IDC_UPARROW"},
+        {IDC_SIZENWSE, "IDC_SIZENWSE"},
+        {IDC_SIZENESW, "IDC_SIZENESW"},
+        {IDC_SIZEWE, "IDC_SIZEWE"},
+        {IDC_SIZENS, "IDC_SIZENS"},
+        {IDC_SIZEALL, "IDC_SIZEALL"},
+        {IDC_NO, "IDC_NO"},
+        {IDC_HAND, "IDC_HAND"},
+    }};
+    for (const auto& [id, name] : kIds)
+        if (id == cursor)
+            return name;
+    return "cursor " + std::to_string(cursor);
+}
+
+std::string SettingText(std::string_view path) {
+    const TSetting s = NeedSetting(path);
+    switch (s.Kind) {
+    case TSettingKind::Cursor:
+        return CursorName(GetCursor());
+    case TSettingKind::NewStyle:
+        return NewStyleControls() ? "True" : "False";
+    case TSettingKind::Metric:
+        return std::to_string(GetSystemMetrics(s.Index));
+    case TSettingKind::Color:
+        break;
+    }
+    return ColorToString(static_cast<TColor>(GetSysColor(s.Index)));
+}
+
+std::string CanonicalSettingText(std::string_view path, std::string_view text) {
+    const TSetting s = NeedSetting(path);
+    switch (s.Kind) {
+    case TSettingKind::Cursor: {
+        // Names that give the same cursor are the same value: crDefault is crArrow.
+        const auto id = IdentToInteger("Cursor", text);
+        if (!id)
+            throw EConvertError("'" + std::string(text) +
+                                "' is no cursor name (crDefault, crArrow, crDrag, crSizeWE, ...)");
+        return CursorName(*id == crNone ? 0
+                          : Screen      ? Screen->Cursors(static_cast<TCursor>(*id))
+                                        : 0);
+    }
+    case TSettingKind::NewStyle:
+        return BoolOf(text) ? "True" : "False";
+    case TSettingKind::Metric:
+        return std::to_string(MetricOf(text));
+    case TSettingKind::Color:
+        break;
+    }
+    return ColorToString(static_cast<TColor>(PixelOf(text)));
+}
+
+void SetSetting(std::string_view path, std::string_view text) {
+    const TSetting s = NeedSetting(path);
+    switch (s.Kind) {
+    case TSettingKind::Cursor:
+        throw EConvertError("Screen.Cursor is the cursor shown: it can be checked, not set");
+    case TSettingKind::NewStyle:
+        SetNewStyleControls(BoolOf(text));
+        break;
+    case TSettingKind::Metric:
+        SetSystemMetric(s.Index, MetricOf(text));
+        break;
+    case TSettingKind::Color:
+        SetSysColor(s.Index, PixelOf(text));
+        break;
+    }
+    // Frames follow the metrics, looks the style flag, and everything the colours.
+    ForEachWindow(TopLevelWindows(), [](HWND h) {
+        SetWindowPos(h, 0, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        InvalidateRect(h, nullptr, true);
+    });
+}
+
+} // namespace kw
