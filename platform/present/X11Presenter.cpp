@@ -677,18 +677,25 @@ struct X11Presenter::Impl {
         lastForeground = GetForegroundWindow();
     }
 
-    // After a FocusOut: when the focus went to no window of ours, another program is active.
-    void CheckFocusLeft() {
-        if (!focusLeft)
+    // After a FocusOut, or a focus request the server did not answer: the server says where
+    // the focus is. On a window of ours the window system follows; elsewhere another
+    // program is active.
+    void CheckFocus() {
+        if (pendingFocus && !FocusPending()) {
+            pendingFocus = 0;
+            focusLeft = true;
+        }
+        if (!focusLeft || FocusPending())
             return;
         focusLeft = false;
-        if (FocusPending())
-            return;
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(c.display, &focus, &revert);
-        if (FindX(focus))
+        if (Native* n = FindX(focus)) {
+            if (n->hwnd != GetForegroundWindow())
+                OnFocusIn(*n);
             return;
+        }
         xFocus = 0;
         lastForeground = 0;
         if (IsApplicationActive() && GetActiveWindow())
@@ -848,7 +855,7 @@ struct X11Presenter::Impl {
         for (const auto& [xid, size] : configured)
             if (Native* n = FindX(xid))
                 Reconcile(*n, size.first, size.second);
-        CheckFocusLeft();
+        CheckFocus();
     }
 
     void OnRootEvent(const XEvent& e) {

@@ -12,6 +12,7 @@
 
 #include "x11/X11TestSupport.h"
 
+#include <X11/keysym.h>
 #include <chrono>
 
 namespace kw::test {
@@ -149,6 +150,22 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     DoubleClick(OnCaption());
     EXPECT_EQ(bar->Dock(), dkTop);
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
+}
+
+TEST_F(NativeDesktopTest, EscapeDuringADragOverTheDesktopCancelsIt) {
+    const TRect formRect = XRect(form->WindowHandle());
+    MoveTo(OnBar());
+    Button(true);
+    MoveTo({formRect.Right + 80, formRect.Top + 150}, 6);
+    ASSERT_TRUE(presenter->OverlayWindow());
+    ASSERT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);
+    user->Key(XK_Escape, true);
+    user->Key(XK_Escape, false);
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(presenter->OverlayWindow()) == IsUnmapped; }))
+        << "the outline is gone from the desktop";
+    Button(false);
+    EXPECT_EQ(bar->Dock(), dkTop);
+    EXPECT_FALSE(bar->DockForm() && bar->DockForm()->Visible());
 }
 
 TEST_F(NativeDesktopTest, TheFormAndItsFloatingBarAreActiveAndInactiveTogether) {
