@@ -53,10 +53,10 @@ struct X11Presenter::Impl {
         Surface shown;              // the surface as last converted into `image`
         TRect rect;                 // where the X11 window is, or was last asked to be
         std::vector<TRect> pending; // asked for, oldest first, not yet seen from the server
-        bool configured = false;    // a ConfigureNotify came in this batch of events
         MapState state = MapState::Withdrawn;
         bool viewable = false; // MapNotify seen since the last map
         std::string title;
+        bool titled = false; // the title was given to the server
         bool topmost = false;
         ::Window transientFor = 0;
     };
@@ -289,8 +289,9 @@ struct X11Presenter::Impl {
     }
 
     void SetTitle(Native& n, const std::string& title) {
-        if (n.title == title && n.title.size() != 0)
+        if (n.titled && n.title == title)
             return;
+        n.titled = true;
         n.title = title;
         XChangeProperty(c.display, n.xid, c.Intern("_NET_WM_NAME"), c.Intern("UTF8_STRING"), 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
@@ -705,7 +706,6 @@ struct X11Presenter::Impl {
     // After ConfigureNotify: where the server has the window now. What the window system
     // did not ask for (the window manager placed or moved it) becomes the window's rectangle.
     void Reconcile(Native& n, int width, int height) {
-        n.configured = false;
         int x = 0, y = 0;
         ::Window child = 0;
         if (!XTranslateCoordinates(c.display, n.xid, c.root, 0, 0, &x, &y, &child))
