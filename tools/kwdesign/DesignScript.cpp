@@ -459,6 +459,8 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.ShotPath = value();
         } else if (a == "--headless") {
             o.Headless = true;
+        } else if (a == "--desktop") {
+            o.Desktop = true;
         } else if (a == "--screen") {
             const std::string& s = value();
             const size_t x = s.find('x');
@@ -485,7 +487,7 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
-           "                [--headless] [--screen WxH] [FORM]\n";
+           "                [--headless | --desktop] [--screen WxH] [FORM]\n";
 }
 
 int RunDesignScript(const TDesignOptions& options, std::ostream& log) {

@@ -62,8 +62,8 @@ class TDesignPlayer {
     int failures_ = 0;
 };
 
-// kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png] [--headless]
-//          [--screen WxH] [FORM]
+// kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]
+//          [--headless | --desktop] [--screen WxH] [FORM]
 // Raises EUsageError.
 TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args);
 std::string DesignUsageText();

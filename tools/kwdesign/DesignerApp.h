@@ -32,6 +32,7 @@ struct TDesignOptions {
     std::string ScriptPath; // run headless with this script
     std::string ShotPath;   // a screenshot once the script has run
     bool Headless = false;
+    bool Desktop = false; // live: the whole screen in one X11 window (--desktop)
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
 };
