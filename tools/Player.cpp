@@ -179,7 +179,7 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     // Errors the application is handed (an INI file that cannot be written while a bar is
     // freed) are printed and counted.
     Application->OnException() = [this](TObject*, const Exception& e) {
-        log_ << "error: " << e.Message() << "\n";
+        log_ << "kwplay: " << e.Message() << "\n";
         ++reportedErrors_;
     };
 }

@@ -4,6 +4,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
+#include "tests/support/TempDir.h"
 #include "tools/StateDump.h"
 
 #include <cstdlib>
@@ -57,14 +58,8 @@ const TJson* FindWindow(const TJson& dump, HWND handle) {
 
 class PlayerTest : public ::testing::Test {
   protected:
-    PlayerTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kwplay-") + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PlayerTest() override { fs::remove_all(dir_); }
+    // A folder of this process's own, so that runs side by side never share files.
+    PlayerTest() : temp_("kwplay-player"), dir_(temp_.Path()) {}
 
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
@@ -88,6 +83,7 @@ class PlayerTest : public ::testing::Test {
         return player;
     }
 
+    test::TempDir temp_;
     fs::path dir_;
     std::ostringstream log_;
 };
@@ -99,8 +95,9 @@ struct TExample {
 
 TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
     const TExample examples[] = {
-        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
-        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+        {"docked.kws", "dkTop"},           {"drag-left.kws", "dkLeft"},
+        {"float.kws", "dkFloat"},          {"dblclick.kws", "dkFloat"},
+        {"hide-with-form.kws", "dkFloat"}, {"cancel-drag.kws", "dkTop"},
     };
     for (const TExample& e : examples) {
         TPlayOptions options;
@@ -314,7 +311,7 @@ TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
     TPlayOptions options;
     options.IniDir = Write("not-a-folder", "x").string();
     EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
-    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("kwplay: Cannot write INI file"), std::string::npos) << log_.str();
     EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
 }
 

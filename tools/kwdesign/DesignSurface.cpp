@@ -156,7 +156,9 @@ void TDesignSurface::Adopt(TCustomForm* form) {
 void TDesignSurface::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
         std::erase(selection_, component);
-        hooked_.erase(static_cast<TWinControl*>(component));
+        std::erase_if(hooked_, [component](const auto& entry) {
+            return static_cast<TComponent*>(entry.first) == component;
+        });
         std::erase(handles_, component);
         if (component == form_)
             form_ = nullptr;

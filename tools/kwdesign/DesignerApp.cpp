@@ -19,7 +19,6 @@
 #include "platform/designer/Palette.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CaptionText.h"
-#include "platform/gfx/Picture.h"
 #include "platform/stream/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Metrics.h"
