@@ -12,6 +12,8 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
 #include "support/TempDir.h"
 #include "tools/PropertyText.h"
 #include "tools/kwdesign/DesignScript.h"
@@ -162,6 +164,21 @@ TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {
     Run("new\nexpect-modified False\nopen " + file + "\n");
     EXPECT_NE(Form()->FindComponent("Panel1"), nullptr);
     EXPECT_EQ(app->FileName(), file);
+}
+
+TEST_F(DesignerTest, ClosingWithUnsavedChangesAsksForASecondClose) {
+    // The designed form's own close box leaves it where it is.
+    SendMessageA(Form()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(Form()->Visible());
+    Run("palette TPanel\nclick 400 300\n");
+    SendMessageA(app->MainWindow()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(app->MainWindow()->Visible());
+    ASSERT_FALSE(app->Messages().empty());
+    EXPECT_NE(app->Messages().back().find("unsaved changes"), std::string::npos);
+    app->MainWindow()->Close();
+    EXPECT_FALSE(app->MainWindow()->Visible());
 }
 
 TEST_F(DesignerTest, InspectorEditsThroughThePropertyEditors) {

@@ -216,8 +216,9 @@ bool TDesignSurface::DesignMessage(TControl& control, TMessage& message) {
     case WM_KEYUP:
     case WM_CHAR:
         return HandleKey(message);
-    case WM_SETCURSOR:
-        return false;
+    case WM_CLOSE:
+        // The form being designed stays, whatever its close box says.
+        return &control == form_;
     }
     return false;
 }

@@ -127,6 +127,13 @@ void TDesignerApp::BuildMainWindow() {
     main_->SetBorderStyle(bsSingle);
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
     main_->SetColor(clBtnFace);
+    main_->OnClose() = [this](TObject*, TCloseAction& action) {
+        if (!surface_ || !surface_->IsModified() || closeWarned_)
+            return;
+        action = caNone;
+        closeWarned_ = true;
+        ReportError("The form has unsaved changes: save it, or close again to leave them");
+    };
 
     fileEdit_ = new TEdit(main_);
     fileEdit_->SetName("FileName");
@@ -312,6 +319,7 @@ void TDesignerApp::SelectionChanged() {
 }
 
 void TDesignerApp::FormModified() {
+    closeWarned_ = false;
     inspector_->Refresh();
     UpdateCaption();
 }
