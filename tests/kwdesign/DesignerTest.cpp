@@ -164,6 +164,14 @@ TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {
     Run("new\nexpect-modified False\nopen " + file + "\n");
     EXPECT_NE(Form()->FindComponent("Panel1"), nullptr);
     EXPECT_EQ(app->FileName(), file);
+    // The runner's state dump lists the designed form's components (and no handles).
+    const std::string dump = dir.File("state.json");
+    Run("click-on Panel1\ndump " + dump + "\n");
+    std::ifstream in(dump);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Panel1\""), std::string::npos);
+    EXPECT_EQ(text.str().find("TGrabHandle"), std::string::npos);
 }
 
 TEST_F(DesignerTest, ClosingWithUnsavedChangesAsksForASecondClose) {
