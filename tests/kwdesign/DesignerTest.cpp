@@ -153,6 +153,13 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
     const int count = Form()->ComponentCount();
     EXPECT_THROW(app->Surface().Paste("object X: TNoSuchClass\nend\n"), std::exception);
     EXPECT_EQ(Form()->ComponentCount(), count);
+    // By the keys, the error is reported.
+    DesignClipboard() = "object X: TNoSuchClass\nend\n";
+    Run("click 700 400\nkey ctrl+v\n");
+    EXPECT_EQ(Form()->ComponentCount(), count);
+    ASSERT_FALSE(app->Messages().empty());
+    EXPECT_NE(app->Messages().back().find("TNoSuchClass"), std::string::npos)
+        << app->Messages().back();
 }
 
 TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {

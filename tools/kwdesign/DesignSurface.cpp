@@ -209,13 +209,25 @@ void TDesignSurface::UnhookAll() {
 }
 
 bool TDesignSurface::DesignMessage(TControl& control, TMessage& message) {
+    // Errors end here: they must not unwind through the window system.
+    auto guarded = [this](auto&& action) {
+        try {
+            return action();
+        } catch (const std::exception& e) {
+            drag_ = TDragState::None;
+            pendingUndo_.clear();
+            if (OnError)
+                OnError(e.what());
+            return true;
+        }
+    };
     if (IsMouse(message.Msg))
-        return HandleMouse(control, message);
+        return guarded([&] { return HandleMouse(control, message); });
     switch (message.Msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        return HandleKey(message);
+        return guarded([&] { return HandleKey(message); });
     case WM_CLOSE:
         // The form being designed stays, whatever its close box says.
         return &control == form_;
@@ -275,7 +287,7 @@ void TDesignSurface::UpdateHandles() {
         auto* h = new TGrabHandle(this);
         h->SetParent(form_);
         h->WindowProc() = [this, alive = alive_, h, old = h->WindowProc()](TMessage& m) {
-            if (*alive && IsMouse(m.Msg) && HandleMouse(*h, m))
+            if (*alive && IsMouse(m.Msg) && DesignMessage(*h, m))
                 return;
             old(m);
         };

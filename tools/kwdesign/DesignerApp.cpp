@@ -257,6 +257,7 @@ void TDesignerApp::SetSurface(TCustomForm* form) {
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
+    surface_->OnError = [this](const std::string& message) { ReportError(message); };
     form->Show();
     SelectionChanged();
     UpdateCaption();
