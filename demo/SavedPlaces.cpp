@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/Strings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,46 +10,21 @@
 
 namespace kw::demo {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// An empty folder of its own, removed with the object: bars loading with it as the INI
-// folder find no saved places.
-class EmptyFolder {
-  public:
-    EmptyFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kwdemo-fresh-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw EFileError("cannot make a temporary folder in " +
-                             fs::temp_directory_path().string());
-        path_ = pattern;
-    }
-    ~EmptyFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    EmptyFolder(const EmptyFolder&) = delete;
-    EmptyFolder& operator=(const EmptyFolder&) = delete;
-    const std::string& Path() const { return path_; }
+EmptyIniFolder::EmptyIniFolder() : oldFolder_(IniFolder()) {
+    std::string pattern = (fs::temp_directory_path() / "kwdemo-ini-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw EFileError("cannot make a temporary folder in " + fs::temp_directory_path().string());
+    path_ = pattern;
+    SetIniFolder(path_);
+}
 
-  private:
-    std::string path_;
-};
-
-// Sets the INI folder for a while.
-class FolderFor {
-  public:
-    explicit FolderFor(const std::string& folder) : old_(IniFolder()) { SetIniFolder(folder); }
-    ~FolderFor() { SetIniFolder(old_); }
-    FolderFor(const FolderFor&) = delete;
-    FolderFor& operator=(const FolderFor&) = delete;
-
-  private:
-    std::string old_;
-};
-
-} // namespace
+EmptyIniFolder::~EmptyIniFolder() {
+    SetIniFolder(oldFolder_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
 
 SavedPlaces::SavedPlaces(const std::string& folder) {
     if (!folder.empty()) {
@@ -71,19 +47,16 @@ SavedPlaces::~SavedPlaces() {
 std::unique_ptr<DemoForm> SavedPlaces::Open(std::string_view formText, bool fresh) const {
     if (!fresh)
         return std::make_unique<DemoForm>(formText);
-    const EmptyFolder empty;
-    // The bars read from the empty folder while they load; the file of the saved places
+    // The bars read from an empty folder while they load; the file of the saved places
     // is left alone and gets the places the bars have when the form is freed.
-    std::unique_ptr<DemoForm> demo;
-    {
-        const FolderFor loading(empty.Path());
-        demo = std::make_unique<DemoForm>(formText);
-    }
-    return demo;
+    const EmptyIniFolder loading;
+    return std::make_unique<DemoForm>(formText);
 }
 
 std::string SavedPlaces::File() const {
-    return (fs::path(IniFolder()) / "kwdemo.ini").string();
+    // The name the bars give it: the program's own with ".ini".
+    return (fs::path(IniFolder()) / ExtractFileName(ChangeFileExt(ApplicationExeName(), ".ini")))
+        .string();
 }
 
 } // namespace kw::demo

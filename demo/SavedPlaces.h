@@ -11,6 +11,21 @@
 
 namespace kw::demo {
 
+// While it lives, bare INI file names go to an empty folder of its own, removed with it:
+// bars that load read no saved places, and bars that are freed save into it. For
+// reading the form without the user's saved places, and for tools that only rewrite it.
+class EmptyIniFolder {
+  public:
+    EmptyIniFolder();
+    ~EmptyIniFolder();
+    EmptyIniFolder(const EmptyIniFolder&) = delete;
+    EmptyIniFolder& operator=(const EmptyIniFolder&) = delete;
+
+  private:
+    std::string path_;
+    std::string oldFolder_;
+};
+
 class SavedPlaces {
   public:
     // `folder` empty: the default folder for INI files. Made when missing.

@@ -234,10 +234,11 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
-        if (component == FDockParent)
-            FDockParent = nullptr;
         if (component == FParentForm)
             FParentForm = nullptr;
+        // A floating bar whose dock parent goes docks on its form from then on.
+        if (component == FDockParent)
+            FDockParent = FParentForm && !FParentForm->Destroying() ? FParentForm : nullptr;
     }
     inherited::Notification(component, operation);
 }
@@ -395,12 +396,13 @@ std::string IniFileName() {
 } // namespace
 
 void TkwDockBar::IniWrite() {
+    // One record, written at once: two programs closing together leave one or the other.
     TIniFile ini(IniFileName());
-    ini.WriteInteger(Name(), "FloatLeft", GetFloatLeft());
-    ini.WriteInteger(Name(), "FloatTop", GetFloatTop());
-    ini.WriteInteger(Name(), "FloatWidth", GetFloatWidth());
-    ini.WriteInteger(Name(), "FloatHeight", GetFloatHeight());
-    ini.WriteInteger(Name(), "Dock", static_cast<int>(FDock));
+    ini.WriteIntegers(Name(), {{"FloatLeft", GetFloatLeft()},
+                               {"FloatTop", GetFloatTop()},
+                               {"FloatWidth", GetFloatWidth()},
+                               {"FloatHeight", GetFloatHeight()},
+                               {"Dock", static_cast<int>(FDock)}});
 }
 
 void TkwDockBar::IniRead() {

@@ -179,7 +179,7 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     // Errors the application is handed (an INI file that cannot be written while a bar is
     // freed) are printed and counted.
     Application->OnException() = [this](TObject*, const Exception& e) {
-        log_ << "error: " << e.Message() << "\n";
+        log_ << "kwplay: " << e.Message() << "\n";
         ++reportedErrors_;
     };
 }
@@ -639,7 +639,10 @@ void TPlayer::Recreate(const TScriptCommand& cmd) {
 }
 
 void TPlayer::Destroy(const TScriptCommand& cmd) {
-    Need(cmd.Name).Free();
+    TComponent& c = Need(cmd.Name);
+    if (dynamic_cast<TDockForm*>(&c))
+        throw EConvertError(cmd.Name + " goes with its bar: destroy the bar instead");
+    c.Free();
 }
 
 TJson TPlayer::Dump() const {

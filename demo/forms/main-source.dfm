@@ -7,8 +7,8 @@ object MainForm: TForm
   Color = clBtnFace
   object StandardBar: TkwDockBar
     Caption = 'Standard'
-    FloatLeft = 826
-    FloatTop = 110
+    FloatLeft = 180
+    FloatTop = 50
     Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin97
     Dock = dkTop

@@ -15,8 +15,8 @@ object MainForm: TForm
     Height = 30
     Caption = 'Standard'
     FloatHeight = 0
-    FloatLeft = 826
-    FloatTop = 110
+    FloatLeft = 180
+    FloatTop = 50
     FloatWidth = 0
     Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin97

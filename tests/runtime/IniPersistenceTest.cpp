@@ -6,15 +6,19 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/core/Events.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/IniText.h"
 #include "platform/core/Strings.h"
 #include "platform/stream/TextForm.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kw::test {
@@ -121,6 +125,53 @@ TEST_F(IniPersistenceTest, WriteStoresTheFloatingRectangleAndDockInOrder) {
     EXPECT_EQ(ini.ReadInteger("ToolBar1", "FloatWidth", 0), 120);
     EXPECT_EQ(ini.ReadInteger("ToolBar1", "FloatHeight", 0), 60);
     EXPECT_EQ(ini.ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+// Another program reading the file while the bar writes sees the old record or the new
+// one, never a mix of the two.
+TEST_F(IniPersistenceTest, TheRecordIsWrittenInOnePiece) {
+    TestBar* bar = NamedBar("ToolBar1");
+    const struct Record {
+        int left, top, width, height;
+        TDockAlign dock;
+    } records[] = {{10, 20, 130, 140, dkTop}, {11, 21, 131, 141, dkBottom}};
+    auto apply = [&](const Record& r) {
+        bar->SetDock(r.dock);
+        bar->DockForm()->SetBounds(r.left, r.top, r.width, r.height);
+    };
+    apply(records[0]);
+    bar->IniWrite();
+    std::atomic<bool> done = false;
+    std::atomic<int> mixed = 0;
+    std::atomic<int> reads = 0;
+    const std::string path = IniPath();
+    std::thread reader([&] {
+        while (!done) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const TIniText ini(text);
+            int fromFirst = 0;
+            int fromSecond = 0;
+            for (const auto& [key, a, b] :
+                 {std::tuple{"FloatLeft", 10, 11}, std::tuple{"FloatTop", 20, 21},
+                  std::tuple{"FloatWidth", 130, 131}, std::tuple{"FloatHeight", 140, 141},
+                  std::tuple{"Dock", 1, 2}}) {
+                const int v = ParseDecimalInt(ini.Find("ToolBar1", key).value_or("")).value_or(-1);
+                fromFirst += v == a;
+                fromSecond += v == b;
+            }
+            mixed += fromFirst != 5 && fromSecond != 5;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        apply(records[(i + 1) % 2]);
+        bar->IniWrite();
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(mixed.load(), 0);
 }
 
 TEST_F(IniPersistenceTest, BarsShareOneFileWithASectionEach) {
@@ -271,7 +322,7 @@ class IniLoadingTest : public IniPersistenceTest {
         UnregisterHandler("BarDocked");
         IniPersistenceTest::TearDown();
     }
-    TkwDockBar* Load() {
+    TkwDockBar* Load(bool designing = false) {
         const std::string text = "object Form1: TForm\n"
                                  "  Left = 10\n"
                                  "  Top = 10\n"
@@ -287,7 +338,9 @@ class IniLoadingTest : public IniPersistenceTest {
                                  "    end\n"
                                  "  end\n"
                                  "end\n";
-        root.reset(ReadComponentText(text, nullptr));
+        ReadOptions options;
+        options.Designing = designing;
+        root.reset(ReadComponentText(text, nullptr, options));
         return dynamic_cast<TkwDockBar*>(root->FindComponent("ToolBar1"));
     }
 
@@ -325,6 +378,18 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     bar->SetDock(dkRight);
     root.reset();
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+TEST_F(IniLoadingTest, AtDesignTimeTheBarReadsAndWritesItsPlacementToo) {
+    Ini().WriteInteger("ToolBar1", "Dock", 3);
+    TkwDockBar* bar = Load(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Designing());
+    EXPECT_EQ(bar->Dock(), dkLeft) << "read when loading";
+    EXPECT_EQ(bar->Align(), alLeft);
+    bar->SetDock(dkBottom);
+    root.reset();
+    EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 2) << "written when freed";
 }
 
 // An INI file that cannot be written when a bar is freed: the bar, its floating window and

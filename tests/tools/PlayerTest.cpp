@@ -4,6 +4,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
+#include "tests/support/TempDir.h"
 #include "tools/StateDump.h"
 
 #include <cstdlib>
@@ -57,14 +58,8 @@ const TJson* FindWindow(const TJson& dump, HWND handle) {
 
 class PlayerTest : public ::testing::Test {
   protected:
-    PlayerTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kwplay-") + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PlayerTest() override { fs::remove_all(dir_); }
+    // A folder of this process's own, so that runs side by side never share files.
+    PlayerTest() : temp_("kwplay-player"), dir_(temp_.Path()) {}
 
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
@@ -88,6 +83,7 @@ class PlayerTest : public ::testing::Test {
         return player;
     }
 
+    test::TempDir temp_;
     fs::path dir_;
     std::ostringstream log_;
 };
@@ -99,8 +95,9 @@ struct TExample {
 
 TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
     const TExample examples[] = {
-        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
-        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+        {"docked.kws", "dkTop"},           {"drag-left.kws", "dkLeft"},
+        {"float.kws", "dkFloat"},          {"dblclick.kws", "dkFloat"},
+        {"hide-with-form.kws", "dkFloat"}, {"cancel-drag.kws", "dkTop"},
     };
     for (const TExample& e : examples) {
         TPlayOptions options;
@@ -139,6 +136,13 @@ TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
         {"expect ToolBar1.BoundsRect = 0 0 1 1", "not a rectangle"},
         {"recreate NewButton", "has no window"},
         {"verb ToolBar1 0", "not loaded in design mode"},
+        {"destroy ToolBar1.DockForm", "goes with its bar: destroy the bar instead"},
+        {"drag-edge ToolBar1.DockForm left 1 1", "ToolBar1.DockForm has no window on the screen"},
+        {"expect ToolBar1.HitTest(1) = HTCLIENT", "HitTest wants two whole numbers"},
+        {"expect ToolBar1.HitTest(1, 1) = HTSOMEWHERE", "is no hit-test code"},
+        {"key Hyper", "no key named 'Hyper'"},
+        {"expect Designer.Selection = nil", "not loaded in design mode"},
+        {"expect Metrics.SM_NOTHING = 1", "no system metric SM_NOTHING"},
         {"jump", "unknown command"},
     };
     for (const auto& [line, message] : cases) {
@@ -307,7 +311,7 @@ TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
     TPlayOptions options;
     options.IniDir = Write("not-a-folder", "x").string();
     EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
-    EXPECT_NE(log_.str().find("error: "), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("kwplay: Cannot write INI file"), std::string::npos) << log_.str();
     EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
 }
 
@@ -427,6 +431,19 @@ TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
             EXPECT_THROW(player.Play(ParseScript(bad)), EScriptError) << bad;
     }
     EXPECT_TRUE(NewStyleControls());
+}
+
+TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
+    auto player = Play("set ToolBar1.Options = [opAllowFloat, opCaption]\ndrag 450 128 360 280\n");
+    ASSERT_EQ(player->ValueOf("ToolBar1.Dock"), "dkFloat");
+    try {
+        player->Play(ParseScript("click-close ToolBar1.DockForm\n"));
+        ADD_FAILURE() << "a floating window without a close box";
+    } catch (const EScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ToolBar1.DockForm's window has no HTCLOSE part that a press reaches");
+    }
+    EXPECT_EQ(player->ValueOf("ToolBar1.Visible"), "True");
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {
