@@ -95,6 +95,25 @@ TEST_F(DesignerTest, ClickShiftClickAndRubberBandSelect) {
     Run("click 700 400\nexpect-selection Form1\n");
 }
 
+TEST_F(DesignerTest, AClickMakesTheComponentUnderThePointerOnTheGrid) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{500, 300}, {437, 251}}) {
+        std::ostringstream script;
+        script << "click 700 420\npalette TPanel\nclick " << x << " " << y << "\nrclick " << x
+               << " " << y << "\n";
+        Run(script.str());
+        ASSERT_EQ(app->Surface().Selection().size(), 1u);
+        auto* panel = dynamic_cast<TControl*>(app->Surface().Selection()[0]);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(
+            PtInRect(Bounds(panel->ClientToScreen({0, 0}).X, panel->ClientToScreen({0, 0}).Y,
+                            panel->Width(), panel->Height()),
+                     {x, y}));
+        EXPECT_EQ(panel->Left() % kGridSize, 0);
+        EXPECT_EQ(panel->Top() % kGridSize, 0);
+        Run("key escape\n");
+    }
+}
+
 TEST_F(DesignerTest, MovesAndSizesOnTheGridByMouseAndByKeys) {
     Run(kThreePanels);
     TControl* panel = Control("Panel1");

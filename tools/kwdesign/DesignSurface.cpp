@@ -46,6 +46,11 @@ int Snap(int v) {
     return (v >= 0 ? (v + half) / kGridSize : -((-v + half) / kGridSize)) * kGridSize;
 }
 
+// The grid point at or before `v`, so that a click leaves the pointer on what it made.
+int SnapDown(int v) {
+    return (v >= 0 ? v / kGridSize : -((-v + kGridSize - 1) / kGridSize)) * kGridSize;
+}
+
 TRect Normalized(TPoint a, TPoint b) {
     return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
 }
@@ -523,7 +528,7 @@ void TDesignSurface::MouseUp(TPoint screen, bool right) {
             break;
         TWinControl* parent = ContainerAt(dragStart_);
         const TPoint a = parent->ScreenToClient(dragStart_);
-        TRect bounds = Bounds(Snap(a.X), Snap(a.Y), 0, 0);
+        TRect bounds = Bounds(SnapDown(a.X), SnapDown(a.Y), 0, 0);
         if (dragMoved_) {
             const TPoint b = parent->ScreenToClient(screen);
             const TRect r = Normalized(a, b);

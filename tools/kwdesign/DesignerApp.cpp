@@ -298,6 +298,11 @@ void TDesignerApp::SaveForm(const std::string& path) {
     surface_->SetModified(false);
 }
 
+void TDesignerApp::FitToScreen() {
+    main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
+    palette_->SetWidth(main_->ClientWidth() - 8);
+}
+
 std::string TDesignerApp::Caption() const {
     std::string caption =
         "kwdesign - " + (fileName_.empty() ? std::string("(new form)") : fileName_);

@@ -69,6 +69,9 @@ class TDesignerApp {
     TSpeedButton* PaletteButton(const TClassInfo& cls);
     int PalettePageOf(const TClassInfo& cls) const;
     std::string Caption() const;
+    // Stretches the main window across the screen (once a live presenter has read the
+    // real screen's size).
+    void FitToScreen();
 
   private:
     void LoadPackages(const TDesignOptions& options);
