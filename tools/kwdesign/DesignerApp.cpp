@@ -64,12 +64,10 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
     verbMenu_ = new TPopupMenu(nullptr);
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
-    const int screenWidth = options.ScreenWidth;
     inspector_ =
         std::make_unique<TInspector>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
     inspector_->OnBeforeChange = [this] { surface_->BeginChange(); };
     inspector_->OnChanged = [this] { surface_->UpdateHandles(); };
-    (void)screenWidth;
     if (options.FormPath.empty()) {
         NewForm();
     } else {
