@@ -112,6 +112,10 @@ TEST_F(DesignerTest, AClickMakesTheComponentUnderThePointerOnTheGrid) {
         EXPECT_EQ(panel->Top() % kGridSize, 0);
         Run("key escape\n");
     }
+    // A label starts with its name as its caption, so it can be seen; a speed button, whose
+    // style does not ask for that, stays without one.
+    Run("palette TLabel\nclick 320 420\nexpect Label1.Caption = 'Label1'\n"
+        "palette TSpeedButton\nclick 600 420\nexpect SpeedButton1.Caption = ''\n");
 }
 
 TEST_F(DesignerTest, MovesAndSizesOnTheGridByMouseAndByKeys) {

@@ -645,6 +645,9 @@ TComponent* TDesignSurface::CreateComponent(const TClassInfo& cls, TWinControl* 
             const int h = bounds.Height() > 0 ? bounds.Height() : control->Height();
             control->SetBounds(bounds.Left, bounds.Top, w, h);
             control->SetParent(parent ? parent : form_);
+            // A control whose style asks for it starts with its name as its caption.
+            if (control->ControlStyle().Contains(csSetCaption) && control->Caption().empty())
+                control->SetCaption(c->Name());
         }
     } catch (...) {
         c->Free();
