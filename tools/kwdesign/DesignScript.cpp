@@ -14,6 +14,7 @@
 #include "tools/CommandLine.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
+#include "tools/StateDump.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
 #include "tools/kwdesign/Inspector.h"
@@ -295,6 +296,14 @@ void TDesignPlayer::ExecuteBase(const TScriptCommand& cmd) {
     case TScriptOp::Save:
         app_.SaveForm(cmd.Name);
         break;
+    case TScriptOp::Dump: {
+        std::ofstream out(cmd.Name, std::ios::binary | std::ios::trunc);
+        out << DumpState().Write();
+        out.close();
+        if (!out)
+            throw EFileError("cannot write " + cmd.Name);
+        break;
+    }
     default:
         throw EConvertError("'" + cmd.Text + "' is a runner command the designer does not take");
     }

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
                 << "kwdesign: no display; use --script FILE or --shot OUT.png to run headless\n";
             return kExitError;
         }
+        app.FitToScreen();
         TCustomForm* main = app.MainWindow();
         presenter->Run(
             [main] { return main->Visible() ? LoopControl::Continue : LoopControl::Stop; });
