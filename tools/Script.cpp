@@ -17,7 +17,7 @@ struct TOpSpelling {
     std::string_view Help;  // what it does, for --help
 };
 
-constexpr std::array<TOpSpelling, 29> kOps{{
+constexpr std::array<TOpSpelling, 30> kOps{{
     {"move", TScriptOp::Move, "move X Y", "moves the pointer to a screen point"},
     {"down", TScriptOp::Down, "down", "presses the left button"},
     {"up", TScriptOp::Up, "up", "releases the left button"},
@@ -27,7 +27,7 @@ constexpr std::array<TOpSpelling, 29> kOps{{
      "presses at the start, moves in STEPS steps (8), releases"},
     {"wait", TScriptOp::Wait, "wait MS", "moves the clock on; timers fire"},
     {"set", TScriptOp::Set, "set NAME.PROP = VALUE",
-     "sets a published property, Screen.* or Metrics.*"},
+     "sets a published property or a setting (Screen.*, Metrics.*, Colors.*)"},
     {"expect", TScriptOp::Expect, "expect NAME.PROP = VALUE",
      "checks a property, a run-time value or HitTest(X, Y)"},
     {"activate", TScriptOp::Activate, "activate NAME", "presses the window's caption"},
@@ -59,6 +59,9 @@ constexpr std::array<TOpSpelling, 29> kOps{{
     {"expect-events", TScriptOp::ExpectEvents, "expect-events [NAME.EVENT, ...]",
      "checks the events raised since the last check (none when the list is empty)"},
     {"clear-events", TScriptOp::ClearEvents, "clear-events", "empties the event log"},
+    {"log-events", TScriptOp::LogEvents, "log-events all | default | EVENT, ...",
+     "chooses the events logged (OnDocked or Bar1.OnDocked); the default leaves out "
+     "OnMouseMove, OnPaint and OnResize"},
 }};
 
 constexpr std::array<std::string_view, 8> kEdges{
@@ -191,6 +194,10 @@ class TLineParser {
             cmd.Numbers = {coordinate(3), coordinate(4), steps(5)};
             break;
         }
+        case TScriptOp::LogEvents:
+            if (args == 0)
+                Fail("usage: " + usage);
+            [[fallthrough]];
         case TScriptOp::ExpectEvents:
             cmd.Value = std::string(Trim(text_.substr(words[0].size())));
             break;
@@ -306,11 +313,29 @@ std::vector<TScriptCommand> ParseScript(std::string_view text) {
 }
 
 std::string ScriptCommandHelp() {
+    // The usage in a column of its own, what it does beside it, wrapped at 80 columns.
+    constexpr size_t kColumn = 36;
+    constexpr size_t kWidth = 80;
     std::string text;
-    for (const TOpSpelling& s : kOps) {
-        std::string line = "  " + std::string(s.Usage);
-        line.resize(std::max<size_t>(line.size() + 2, 36), ' ');
-        text += line + std::string(s.Help) + "\n";
+    for (const TOpSpelling& op : kOps) {
+        std::string line = "  " + std::string(op.Usage);
+        if (line.size() + 2 > kColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        line.resize(kColumn, ' ');
+        std::string_view help = op.Help;
+        while (!help.empty()) {
+            size_t cut = help.size();
+            if (kColumn + cut > kWidth) {
+                cut = help.rfind(' ', kWidth - kColumn);
+                if (cut == std::string_view::npos)
+                    cut = help.size();
+            }
+            text += line + std::string(help.substr(0, cut)) + "\n";
+            help.remove_prefix(std::min(help.size(), cut + 1));
+            line.assign(kColumn, ' ');
+        }
     }
     return text;
 }

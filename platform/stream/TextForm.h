@@ -21,7 +21,8 @@ struct ReadOptions {
 };
 
 // The text of `root` and its children: each component's published properties in
-// declaration order under their stored rules.
+// declaration order under their stored rules. Strings are written in ASCII (#nnn codes);
+// a form whose names hold letters beyond ASCII starts with a UTF-8 byte order mark.
 std::string WriteComponentText(TComponent* root);
 // Raises EFileError when the file cannot be written.
 void WriteComponentTextFile(TComponent* root, const std::string& path);

@@ -12,6 +12,7 @@
 
 #include "x11/X11TestSupport.h"
 
+#include <X11/keysym.h>
 #include <chrono>
 
 namespace kw::test {
@@ -54,14 +55,7 @@ class NativeDesktopTest : public DockBarTest {
     TRect XRect(HWND h) const { return user->Geometry(X(h)); }
     HWND Floating() const { return bar->DockForm()->WindowHandle(); }
 
-    // Runs the loop for about `ms` milliseconds of real time.
-    void Pump(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        presenter->Run([&] {
-            return std::chrono::steady_clock::now() >= end ? LoopControl::Stop
-                                                           : LoopControl::Continue;
-        });
-    }
+    void Pump(int ms) { RunFor(*presenter, ms); }
     bool PumpUntil(const std::function<bool()>& done) { return RunUntil(*presenter, done, 2000); }
 
     // The user's pointer: a move (in steps), a press, a release, each let through.
@@ -107,6 +101,15 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     EXPECT_EQ(formRect, WindowRectOf(form->WindowHandle()));
     // Right of the form, where the outline passes and the bar lands.
     const TRect desktop = Rect(formRect.Right + 10, 0, formRect.Right + 400, 700);
+    // Another program's window where the outline passes.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x3080C0;
+    const ::Window other =
+        XCreateWindow(user->d, user->Root(), formRect.Right + 20, formRect.Top + 60, 150, 120, 0,
+                      CopyFromParent, InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &a);
+    XMapWindow(user->d, other);
+    XSync(user->d, False);
     const Surface before = user->Screen(desktop);
 
     MoveTo(OnBar());
@@ -140,11 +143,129 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
             if (!PtInRect(floating, {desktop.Left + x, desktop.Top + y}))
                 traces += after.Pixel(x, y) != before.Pixel(x, y);
     EXPECT_EQ(traces, 0u);
+    XDestroyWindow(user->d, other);
+    XSync(user->d, False);
 
     Pump(600); // the double-click time passes
     DoubleClick(OnCaption());
     EXPECT_EQ(bar->Dock(), dkTop);
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
+}
+
+TEST_F(NativeDesktopTest, EscapeDuringADragOverTheDesktopCancelsIt) {
+    const TRect formRect = XRect(form->WindowHandle());
+    MoveTo(OnBar());
+    Button(true);
+    MoveTo({formRect.Right + 80, formRect.Top + 150}, 6);
+    ASSERT_TRUE(presenter->OverlayWindow());
+    ASSERT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);
+    user->Key(XK_Escape, true);
+    user->Key(XK_Escape, false);
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(presenter->OverlayWindow()) == IsUnmapped; }))
+        << "the outline is gone from the desktop";
+    Button(false);
+    EXPECT_EQ(bar->Dock(), dkTop);
+    EXPECT_FALSE(bar->DockForm() && bar->DockForm()->Visible());
+}
+
+TEST_F(NativeDesktopTest, TheFormAndItsFloatingBarAreActiveAndInactiveTogether) {
+    bar->SetFloatLeft(560);
+    bar->SetFloatTop(150);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return IsCaptionDrawnActive(form->WindowHandle()) && IsCaptionDrawnActive(Floating());
+    }));
+
+    // Another program takes the focus, then the user clicks the form's window.
+    const ::Window other = XCreateSimpleWindow(user->d, user->Root(), 700, 500, 80, 60, 0, 0, 0);
+    XSelectInput(user->d, other, StructureNotifyMask);
+    XMapWindow(user->d, other);
+    XEvent e;
+    do
+        XNextEvent(user->d, &e);
+    while (e.type != MapNotify);
+    XSetInputFocus(user->d, other, RevertToParent, CurrentTime);
+    XFlush(user->d);
+    EXPECT_TRUE(PumpUntil([&] {
+        return !IsCaptionDrawnActive(form->WindowHandle()) && !IsCaptionDrawnActive(Floating());
+    }));
+    MoveTo(form->ClientToScreen(TPoint{200, 200}));
+    Button(true);
+    Button(false);
+    EXPECT_TRUE(PumpUntil([&] {
+        return IsCaptionDrawnActive(form->WindowHandle()) && IsCaptionDrawnActive(Floating());
+    }));
+    EXPECT_TRUE(PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user->d, &focus, &revert);
+        return focus == X(form->WindowHandle());
+    })) << "the X11 focus follows";
+    XDestroyWindow(user->d, other);
+    XFlush(user->d);
+}
+
+TEST_F(NativeDesktopTest, HidingOrMinimisingTheFormTakesItsFloatingBarsOffTheScreen) {
+    bar->SetFloatLeft(560);
+    bar->SetFloatTop(150);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    EXPECT_EQ(XRect(Floating()), WindowRectOf(Floating()));
+
+    form->Hide();
+    EXPECT_TRUE(PumpUntil([&] {
+        return user->MapState(X(form->WindowHandle())) == IsUnmapped &&
+               user->MapState(X(Floating())) == IsUnmapped;
+    }));
+    form->Show();
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()) && Viewable(Floating()); }));
+
+    SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        return user->MapState(X(form->WindowHandle())) == IsUnmapped &&
+               user->MapState(X(Floating())) == IsUnmapped;
+    }));
+    SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()) && Viewable(Floating()); }));
+    // Above its form, as a tool window is.
+    const std::vector<::Window> stacking = user->Stacking({X(form->WindowHandle()), X(Floating())});
+    EXPECT_EQ(stacking, (std::vector<::Window>{X(form->WindowHandle()), X(Floating())}));
+}
+
+TEST_F(NativeDesktopTest, TheWindowManagersCloseAsksTheFormToClose) {
+    int closeQueries = 0;
+    form->OnClose() = [&](TObject*, TCloseAction& action) {
+        ++closeQueries;
+        action = closeQueries > 1 ? caHide : caNone; // the first time the form says no
+    };
+    auto askToClose = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.format = 32;
+        e.xclient.window = X(form->WindowHandle());
+        if (presenter->WindowManagerRunning()) {
+            e.xclient.message_type = user->Intern("_NET_CLOSE_WINDOW");
+            e.xclient.data.l[1] = 2;
+            XSendEvent(user->d, user->Root(), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        } else {
+            e.xclient.message_type = user->Intern("WM_PROTOCOLS");
+            e.xclient.data.l[0] = static_cast<long>(user->Intern("WM_DELETE_WINDOW"));
+            XSendEvent(user->d, e.xclient.window, False, NoEventMask, &e);
+        }
+        XFlush(user->d);
+    };
+    askToClose();
+    ASSERT_TRUE(PumpUntil([&] { return closeQueries == 1; }));
+    Pump(50);
+    EXPECT_TRUE(form->Visible()) << "refused";
+    askToClose();
+    ASSERT_TRUE(PumpUntil([&] { return closeQueries == 2; }));
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(form->WindowHandle())) == IsUnmapped; }));
 }
 
 } // namespace
