@@ -153,7 +153,8 @@ class StepCounters {
 
 // --- User operations ----------------------------------------------------------------------
 
-// The form one pixel wider, then one narrower again, a step per iteration. Without the
+// The form one pixel narrower, then wider again, a step per iteration (a form of 10,000
+// tools is already as wide as a window can be). Without the
 // drain the repaint the step asked for is left out of the time.
 void Relayout(benchmark::State& state, bool drained) {
     ResetWindowSystem();
@@ -161,16 +162,16 @@ void Relayout(benchmark::State& state, bool drained) {
         Rig rig(static_cast<int>(state.range(0)));
         const int width = rig.form->Width();
         // One step to and fro first: the surface takes the room it keeps.
-        rig.form->SetWidth(width + 1);
+        rig.form->SetWidth(width - 1);
         rig.form->SetWidth(width);
         ProcessPendingMessages();
         StepCounters counters;
         counters.Start();
-        bool wider = true;
+        bool narrower = true;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            rig.form->SetWidth(wider ? width + 1 : width);
-            wider = !wider;
+            rig.form->SetWidth(narrower ? width - 1 : width);
+            narrower = !narrower;
             if (drained) {
                 ProcessPendingMessages();
                 continue;
@@ -324,9 +325,16 @@ void BaselineBoundsLoop(benchmark::State& state) {
     ResetWindowSystem();
 }
 
-// The bar's area: its size as the bar takes it on a form of this width.
+// The bar's area, as the bar takes it on its form.
 TSize BarSizeFor(int tools) {
-    return {ClientWidthFor(tools), 26};
+    ResetWindowSystem();
+    TSize size;
+    {
+        Rig rig(tools);
+        size = {rig.bar->Width(), rig.bar->Height()};
+    }
+    ResetWindowSystem();
+    return size;
 }
 
 void BaselineFillRect(benchmark::State& state) {
