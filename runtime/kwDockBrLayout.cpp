@@ -188,11 +188,10 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->Height()) / 2;
                 break;
             }
-            // A spacer's bounds are always set: that gives it the bar's spacer size.
-            const int newLeft = Saturate(left);
-            const int newTop = Saturate(top);
-            if (newLeft != c->Left() || newTop != c->Top() || space) {
-                c->SetBounds(newLeft, newTop, c->Width(), c->Height());
+            // Bounds that would stay as they are (once brought into range) are not set
+            // again; a spacer's always are, which gives it the bar's spacer size.
+            if (ClampCoord(left) != c->Left() || ClampCoord(top) != c->Top() || space) {
+                c->SetBounds(Saturate(left), Saturate(top), c->Width(), c->Height());
                 touched = true;
             }
         }
