@@ -25,8 +25,10 @@ foreach(entry IN LISTS KW_PACKAGE_LAYERS)
   get_target_property(type ${target} TYPE)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    # A shared library finds the layers below it next to itself, in any prefix.
     set_target_properties(${target} PROPERTIES OUTPUT_NAME kwdock-${name}
-                          VERSION ${PROJECT_VERSION} SOVERSION ${KW_SOVERSION})
+                          VERSION ${PROJECT_VERSION} SOVERSION ${KW_SOVERSION}
+                          INSTALL_RPATH "$ORIGIN")
   endif()
   target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND KW_EXPORTED_TARGETS ${target})

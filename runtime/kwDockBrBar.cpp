@@ -168,9 +168,15 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
 
 void TkwDockBar::Destroy() {
     CancelDrag();
-    // Before the floating window goes, so the rectangle written is the window's.
-    if (FOptions.Contains(opAutoSave))
-        IniWrite();
+    // Before the floating window goes, so the rectangle written is the window's. A failure
+    // goes to the application: the bar is freed all the same.
+    if (FOptions.Contains(opAutoSave)) {
+        try {
+            IniWrite();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
     FTitleFont.reset();
     FControlList.reset();
     FBackground.reset();
@@ -228,10 +234,11 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
-        if (component == FDockParent)
-            FDockParent = nullptr;
         if (component == FParentForm)
             FParentForm = nullptr;
+        // A floating bar whose dock parent goes docks on its form from then on.
+        if (component == FDockParent)
+            FDockParent = FParentForm && !FParentForm->Destroying() ? FParentForm : nullptr;
     }
     inherited::Notification(component, operation);
 }

@@ -322,7 +322,7 @@ class IniLoadingTest : public IniPersistenceTest {
         UnregisterHandler("BarDocked");
         IniPersistenceTest::TearDown();
     }
-    TkwDockBar* Load() {
+    TkwDockBar* Load(bool designing = false) {
         const std::string text = "object Form1: TForm\n"
                                  "  Left = 10\n"
                                  "  Top = 10\n"
@@ -338,7 +338,9 @@ class IniLoadingTest : public IniPersistenceTest {
                                  "    end\n"
                                  "  end\n"
                                  "end\n";
-        root.reset(ReadComponentText(text, nullptr));
+        ReadOptions options;
+        options.Designing = designing;
+        root.reset(ReadComponentText(text, nullptr, options));
         return dynamic_cast<TkwDockBar*>(root->FindComponent("ToolBar1"));
     }
 
@@ -376,6 +378,51 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     bar->SetDock(dkRight);
     root.reset();
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+TEST_F(IniLoadingTest, AtDesignTimeTheBarReadsAndWritesItsPlacementToo) {
+    Ini().WriteInteger("ToolBar1", "Dock", 3);
+    TkwDockBar* bar = Load(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Designing());
+    EXPECT_EQ(bar->Dock(), dkLeft) << "read when loading";
+    EXPECT_EQ(bar->Align(), alLeft);
+    bar->SetDock(dkBottom);
+    root.reset();
+    EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 2) << "written when freed";
+}
+
+// An INI file that cannot be written when a bar is freed: the bar, its floating window and
+// its tools go all the same, and the error reaches the application's exception handler.
+TEST_F(IniPersistenceTest, AFailedSaveOnDestructionIsReportedAndTheBarIsFreedAllTheSame) {
+    std::vector<std::string> reported;
+    TObject* reportedBy = nullptr;
+    Application->OnException() = [&](TObject* sender, const Exception& e) {
+        reported.push_back(e.Message());
+        reportedBy = sender;
+    };
+    const std::string notAFolder = folder + "/file";
+    std::ofstream(notAFolder) << "x";
+    SetIniFolder(notAFolder);
+    const int forms = Screen->FormCount();
+    TestBar* bar = NewBar();
+    ThreeButtons(bar);
+    bar->SetOptions(bar->Options() + opAutoSave);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    const HWND barWindow = bar->Handle();
+    const HWND floatingWindow = bar->DockForm()->Handle();
+    ASSERT_EQ(Screen->FormCount(), forms + 1);
+
+    EXPECT_NO_THROW(bar->Free());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(notAFolder), std::string::npos) << reported[0];
+    EXPECT_EQ(reportedBy, bar);
+    EXPECT_EQ(Screen->FormCount(), forms) << "the floating window is gone";
+    EXPECT_FALSE(IsWindow(barWindow));
+    EXPECT_FALSE(IsWindow(floatingWindow));
+    EXPECT_EQ(form->ComponentCount(), 0) << "the bar and its tools are gone";
+    Application->OnException() = nullptr;
 }
 
 } // namespace
