@@ -492,6 +492,13 @@ std::optional<Violation> World::Check() const {
     for (int i = 0; i < root->ComponentCount(); ++i)
         if (auto* bar = dynamic_cast<TkwDockBar*>(root->Components(i)))
             bars.push_back(bar);
+    // While a hook waits for the form's new window (its timer, a few ticks), the floating
+    // windows cannot follow the form yet; once it hooks again they must.
+    bool rehookPending = false;
+    for (TkwDockBar* bar : bars)
+        for (int i = 0; i < bar->ComponentCount(); ++i)
+            if (auto* hook = dynamic_cast<TkwDockFormSub*>(bar->Components(i)))
+                rehookPending = rehookPending || hook->Handle() != form_->WindowHandle();
 
     for (TkwDockBar* bar : bars) {
         const std::string name = bar->Name();
@@ -510,7 +517,7 @@ std::optional<Violation> World::Check() const {
         const bool shown = f->Visible() && f->HandleAllocated() && IsWindowVisible(f->Handle());
         const bool wanted =
             bar->Dock() == dkFloat && bar->Visible() && (bar->ParentForm() ? formOnScreen : true);
-        if (shown != wanted && !(bar->Options().Contains(opAutoHide) && !shown))
+        if (shown != wanted && !rehookPending && !(bar->Options().Contains(opAutoHide) && !shown))
             return Violation{"floating window " + name + (shown ? " shown" : " hidden"),
                              name + "'s floating window is " + (shown ? "shown" : "hidden") +
                                  (wanted ? " but should show" : " but should not")};
