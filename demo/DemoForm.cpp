@@ -13,7 +13,8 @@ namespace kw::demo {
 
 namespace {
 
-constexpr std::array<const char*, 3> kHandlerNames = {"ToolClick", "ColourClick", "BarDocked"};
+constexpr std::array<const char*, 6> kHandlerNames = {"ToolClick", "ColourClick", "BarDocked",
+                                                      "BarHidden", "BarShown",    "ShowBars"};
 
 // The colour each swatch button gives the status text.
 constexpr std::array<std::pair<std::string_view, TColor>, 6> kSwatches = {{
@@ -60,6 +61,9 @@ DemoForm::DemoForm(std::string_view text) {
     RegisterHandler("ToolClick", Handler([this](TObject* s) { ToolClick(s); }));
     RegisterHandler("ColourClick", Handler([this](TObject* s) { ColourClick(s); }));
     RegisterHandler("BarDocked", Handler([this](TObject* s) { BarDocked(s); }));
+    RegisterHandler("BarHidden", Handler([this](TObject* s) { BarHidden(s); }));
+    RegisterHandler("BarShown", Handler([this](TObject* s) { BarShown(s); }));
+    RegisterHandler("ShowBars", Handler([this](TObject* s) { ShowBars(s); }));
     try {
         TComponent* root = ReadComponentText(std::string(text), nullptr);
         form_ = dynamic_cast<TForm*>(root);
@@ -71,6 +75,19 @@ DemoForm::DemoForm(std::string_view text) {
         for (const char* name : kHandlerNames)
             UnregisterHandler(name);
         throw;
+    }
+    for (TkwDockBar* bar : Bars()) {
+        // Any form's bars report their places, not only the demo's own.
+        if (!bar->OnDocked())
+            bar->OnDocked() = [this](TObject* s) { BarDocked(s); };
+        if (!bar->OnHide())
+            bar->OnHide() = [this](TObject* s) { BarHidden(s); };
+        if (!bar->OnShow())
+            bar->OnShow() = [this](TObject* s) { BarShown(s); };
+        // Floating raises no OnDocked: its window appearing is what tells.
+        if (TDockForm* window = bar->DockForm(); window && !window->OnShow())
+            window->OnShow() = [this, bar](TObject*) { ReportPlace(*bar); };
+        reported_[bar] = PlaceReport(*bar);
     }
     SetStatus("Ready: click a tool button, or drag a bar.");
 }
@@ -87,6 +104,14 @@ TkwDockBar& DemoForm::Bar(std::string_view name) const {
     if (!bar)
         throw EInvalidOperation("The demo's form has no bar named " + std::string(name));
     return *bar;
+}
+
+std::vector<TkwDockBar*> DemoForm::Bars() const {
+    std::vector<TkwDockBar*> bars;
+    for (int i = 0; form_ && i < form_->ComponentCount(); ++i)
+        if (auto* bar = dynamic_cast<TkwDockBar*>(form_->Components(i)))
+            bars.push_back(bar);
+    return bars;
 }
 
 TLabel* DemoForm::Status() const {
@@ -122,7 +147,42 @@ void DemoForm::BarDocked(TObject* sender) {
     const auto* bar = dynamic_cast<const TkwDockBar*>(sender);
     if (!bar)
         return;
-    SetStatus("The " + BarTitle(bar) + " bar is " + DockPlaceText(bar->Dock()) + ".");
+    // OnDocked tells of a docking even when the bar docks where it was.
+    reported_.erase(bar);
+    ReportPlace(*bar);
+}
+
+void DemoForm::BarHidden(TObject* sender) {
+    if (const auto* bar = dynamic_cast<const TkwDockBar*>(sender))
+        ReportPlace(*bar);
+}
+
+void DemoForm::BarShown(TObject* sender) {
+    if (const auto* bar = dynamic_cast<const TkwDockBar*>(sender))
+        ReportPlace(*bar);
+}
+
+void DemoForm::ShowBars(TObject*) {
+    for (TkwDockBar* bar : Bars())
+        bar->SetVisible(true);
+}
+
+void DemoForm::ReportPlace(const TkwDockBar& bar) {
+    // Reports come while the form is read too, before the label is there.
+    if (!form_)
+        return;
+    const std::string text = PlaceReport(bar);
+    auto [it, added] = reported_.try_emplace(&bar, text);
+    if (!added && it->second == text)
+        return;
+    it->second = text;
+    SetStatus(text);
+}
+
+std::string PlaceReport(const TkwDockBar& bar) {
+    if (!bar.Visible())
+        return "The " + BarTitle(&bar) + " bar is hidden: \"Show all bars\" brings it back.";
+    return "The " + BarTitle(&bar) + " bar is " + DockPlaceText(bar.Dock()) + ".";
 }
 
 } // namespace kw::demo

@@ -21,6 +21,8 @@ struct Options {
     RunMode Mode = RunMode::Auto;
     std::string OutDir = "out/demo";
     std::string FormFile; // empty: the stored form built into the program
+    std::string IniDir;   // where the bars' places are kept; empty: the default folder
+    bool Fresh = false;   // start from the form's places, not the saved ones
     bool Help = false;
 };
 

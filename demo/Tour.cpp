@@ -53,8 +53,21 @@ TPoint FloatingTitlePoint(TkwDockBar& bar) {
     throw EInvalidOperation("The floating window of bar " + bar.Name() + " has no title bar");
 }
 
-Tour::Tour(DemoForm& demo, HeadlessPresenter& presenter, std::string outDir)
-    : demo_(demo), presenter_(presenter), outDir_(std::move(outDir)) {
+TPoint FloatingCloseBoxPoint(TkwDockBar& bar) {
+    TDockForm* window = bar.DockForm();
+    TRect box;
+    if (bar.Dock() != dkFloat || !window || !window->HandleAllocated() ||
+        !GetCloseBoxRect(window->Handle(), box))
+        throw EInvalidOperation("The floating window of bar " + bar.Name() + " has no close box");
+    return Centre(box);
+}
+
+Tour::Tour(DemoForm& demo, HeadlessPresenter& presenter, std::string outDir, Restart restart)
+    : demo_(&demo), presenter_(presenter),
+      outDir_(std::filesystem::absolute(std::move(outDir)).lexically_normal().string()),
+      restart_(std::move(restart)) {
+    if (demo.Bars().empty())
+        throw EInvalidOperation("the form holds no dock bar (TkwDockBar): the tour needs one");
     std::filesystem::create_directories(outDir_);
 }
 
@@ -82,77 +95,188 @@ void Tour::Release() {
     InjectMouseButton(MouseButton::Left, false);
 }
 
-void Tour::ExpectDock(const char* bar, TDockAlign dock) {
-    const TDockAlign now = demo_.Bar(bar).Dock();
+void Tour::ClickAt(TPoint at) {
+    MoveTo(at, 3);
+    InjectClick(at.X, at.Y);
+}
+
+void Tour::ExpectDock(const std::string& bar, TDockAlign dock) {
+    const TDockAlign now = Bar(bar).Dock();
     if (now != dock)
-        failures_.push_back(std::string(bar) + " is " + DockPlaceText(now) + ", expected " +
+        failures_.push_back(bar + " is " + DockPlaceText(now) + ", expected " +
                             DockPlaceText(dock));
 }
 
+void Tour::ExpectVisible(const std::string& bar, bool visible) {
+    if (Bar(bar).Visible() != visible)
+        failures_.push_back(
+            bar + (visible ? " is hidden, expected shown" : " is shown, expected hidden"));
+}
+
 void Tour::ExpectStatus(const std::string& text) {
-    const TLabel* status = demo_.Status();
-    const std::string now = status ? status->Caption() : std::string("(no status label)");
-    if (now != text)
-        failures_.push_back("the status label says '" + now + "', expected '" + text + "'");
+    const TLabel* status = demo_->Status();
+    if (!status)
+        return; // a form of one's own may have no status label
+    if (status->Caption() != text)
+        failures_.push_back("the status label says '" + status->Caption() + "', expected '" + text +
+                            "'");
 }
 
 void Tour::Queue() {
-    TkwDockBar& standard = demo_.Bar("StandardBar");
-    TkwDockBar& format = demo_.Bar("FormatBar");
-    TForm& form = demo_.Form();
+    // The parts the tour plays with, found by their places rather than their names, so
+    // that any form with dock bars gets the steps it allows.
+    std::string edgeBar;     // docked at the top or bottom: dragged to the left edge
+    std::string floatBar;    // another docked bar: dragged into the middle, docked back
+    std::string floatingBar; // floating at the start: closed by its close box, shown again
+    std::string sideBar;     // docked on a side: floated by a double-click
+    for (TkwDockBar* bar : demo_->Bars()) {
+        if (!bar->Visible() || bar->Name().empty())
+            continue;
+        const TDockAlign d = bar->Dock();
+        if (d == dkFloat) {
+            if (floatingBar.empty() && bar->Options().Contains(opCloseBox))
+                floatingBar = bar->Name();
+        } else if ((d == dkTop || d == dkBottom) && edgeBar.empty()) {
+            edgeBar = bar->Name();
+        } else if ((d == dkLeft || d == dkRight) && sideBar.empty() &&
+                   bar->Options().Contains(opDblClkDock)) {
+            sideBar = bar->Name();
+        } else if (floatBar.empty() && bar->Options().Contains(opAllowFloat)) {
+            floatBar = bar->Name();
+        }
+    }
+    auto skip = [this](const std::string& what, const std::string& why) {
+        skipped_.push_back(what + ": " + why);
+    };
+    auto title = [this](const std::string& name) {
+        const TkwDockBar& bar = Bar(name);
+        return bar.Caption().empty() ? bar.Name() : bar.Caption();
+    };
 
     presenter_.AddStep([this] { Shot("01-start"); });
 
-    // The Standard bar from the top edge to the left edge, with the outline shown midway.
-    presenter_.AddStep([this, &standard, &form] {
-        const TRect f = WindowRectOf(form.Handle());
-        Press(BarGrabPoint(standard));
-        MoveTo({f.Left + 12, f.Top + f.Height() / 2}, 8);
-        Shot("02-dragging-to-the-left");
-    });
-    presenter_.AddStep([this] {
-        Release();
-        Shot("03-standard-bar-on-the-left");
-        ExpectDock("StandardBar", dkLeft);
-        ExpectStatus("The Standard bar is docked on the left.");
-    });
+    if (!edgeBar.empty()) {
+        // The bar from its edge to the left edge, with the outline shown midway.
+        presenter_.AddStep([this, edgeBar] {
+            const TRect f = WindowRectOf(demo_->Form().Handle());
+            Press(BarGrabPoint(Bar(edgeBar)));
+            MoveTo({f.Left + 12, f.Top + f.Height() / 2}, 8);
+            Shot("02-dragging-to-the-left");
+        });
+        presenter_.AddStep([this, edgeBar, title] {
+            Release();
+            Shot("03-bar-on-the-left");
+            ExpectDock(edgeBar, dkLeft);
+            ExpectStatus("The " + title(edgeBar) + " bar is docked on the left.");
+        });
+    } else {
+        skip("dragging a bar to the left edge", "no bar is docked at the top or bottom");
+    }
 
-    // The Format bar from the bottom edge into the middle of the form, where it floats.
-    presenter_.AddStep([this, &format, &form] {
-        Press(BarGrabPoint(format));
-        MoveTo(Centre(WindowRectOf(form.Handle())), 8);
-        Release();
-        Shot("04-format-bar-floating");
-        ExpectDock("FormatBar", dkFloat);
-    });
-
-    // A double-click on its title docks it back where it was.
-    presenter_.AddStep([this, &format] {
-        const TPoint title = FloatingTitlePoint(format);
-        MoveTo(title, 4);
-        InjectClick(title.X, title.Y);
-        InjectClick(title.X, title.Y);
-        Shot("05-format-bar-docked-again");
-        ExpectDock("FormatBar", dkBottom);
-        ExpectStatus("The Format bar is docked at the bottom.");
-    });
-
-    // A colour from the floating Colours bar, then a tool button: the label reports both.
-    presenter_.AddStep([this] {
-        for (const char* name : {"BlueButton", "OpenButton"}) {
-            auto* button = dynamic_cast<TSpeedButton*>(demo_.Form().FindComponent(name));
-            if (!button || !button->Parent())
-                throw EInvalidOperation(std::string("The demo's form has no button ") + name);
-            const TPoint at = button->Parent()->ClientToScreen(
-                {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
-            MoveTo(at, 3);
+    if (!floatBar.empty()) {
+        // A bar into the middle of the form, where it floats; a double-click on its title
+        // docks it back where it was.
+        presenter_.AddStep([this, floatBar, title] {
+            const TDockAlign was = Bar(floatBar).Dock();
+            Press(BarGrabPoint(Bar(floatBar)));
+            MoveTo(Centre(WindowRectOf(demo_->Form().Handle())), 8);
+            Release();
+            Shot("04-bar-floating");
+            ExpectDock(floatBar, dkFloat);
+            ExpectStatus("The " + title(floatBar) + " bar is floating.");
+            const TPoint at = FloatingTitlePoint(Bar(floatBar));
+            MoveTo(at, 4);
             InjectClick(at.X, at.Y);
+            InjectClick(at.X, at.Y);
+            Shot("05-bar-docked-again");
+            ExpectDock(floatBar, was);
+            ExpectStatus("The " + title(floatBar) + " bar is " + DockPlaceText(was) + ".");
+        });
+    } else {
+        skip("floating a bar and docking it back", "no second docked bar that may float");
+    }
+
+    // A colour, then a tool button: the label reports both.
+    presenter_.AddStep([this] {
+        auto* blue = dynamic_cast<TSpeedButton*>(demo_->Form().FindComponent("BlueButton"));
+        auto* open = dynamic_cast<TSpeedButton*>(demo_->Form().FindComponent("OpenButton"));
+        if (!blue || !open || !blue->Parent() || !open->Parent()) {
+            skipped_.push_back("clicking tool buttons: the form has no BlueButton and OpenButton");
+            return;
         }
+        for (TSpeedButton* button : {blue, open})
+            ClickAt(button->Parent()->ClientToScreen(
+                {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2}));
         Shot("06-tool-clicked");
-        ExpectStatus("You clicked \"Open\" on the Standard bar.");
-        if (const TLabel* status = demo_.Status(); status && status->Font()->Color() != clBlue)
+        ExpectStatus("You clicked \"Open\" on the " +
+                     (dynamic_cast<TkwDockBar*>(open->Parent())
+                          ? static_cast<TkwDockBar*>(open->Parent())->Caption()
+                          : std::string("form")) +
+                     " bar.");
+        if (const TLabel* status = demo_->Status(); status && status->Font()->Color() != clBlue)
             failures_.push_back("the status text is not blue after the Blue button");
     });
+
+    if (!floatingBar.empty()) {
+        // The floating bar's close box hides it; "Show all bars" brings it back.
+        presenter_.AddStep([this, floatingBar, title] {
+            ClickAt(FloatingCloseBoxPoint(Bar(floatingBar)));
+            Shot("07-floating-bar-closed");
+            ExpectVisible(floatingBar, false);
+            ExpectStatus("The " + title(floatingBar) +
+                         " bar is hidden: \"Show all bars\" brings it back.");
+            if (auto* button =
+                    dynamic_cast<TSpeedButton*>(demo_->Form().FindComponent("ShowBarsButton"));
+                button && button->Parent())
+                ClickAt(button->Parent()->ClientToScreen(
+                    {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2}));
+            else
+                demo_->ShowBars(nullptr);
+            Shot("08-floating-bar-shown-again");
+            ExpectVisible(floatingBar, true);
+            ExpectDock(floatingBar, dkFloat);
+            ExpectStatus("The " + title(floatingBar) + " bar is floating.");
+        });
+    } else {
+        skip("closing a floating bar and showing it again", "no floating bar with a close box");
+    }
+
+    if (!sideBar.empty()) {
+        // A double-click floats a docked bar at its floating place next to the form.
+        presenter_.AddStep([this, sideBar, title] {
+            const TPoint at = BarGrabPoint(Bar(sideBar));
+            MoveTo(at, 3);
+            InjectClick(at.X, at.Y);
+            InjectClick(at.X, at.Y);
+            Shot("09-double-click-floats");
+            ExpectDock(sideBar, dkFloat);
+            ExpectStatus("The " + title(sideBar) + " bar is floating.");
+        });
+    } else {
+        skip("floating a bar by a double-click", "no bar docked on a side");
+    }
+
+    bool saving = false;
+    for (TkwDockBar* bar : demo_->Bars())
+        saving |= bar->Options().Contains(opAutoSave);
+    if (!restart_)
+        skip("starting the form again", "no way to read it again");
+    else if (!saving)
+        skip("starting the form again with the saved places", "no bar has opAutoSave");
+    else {
+        // The form again, as the next run of the demo reads it: every bar that saves its
+        // place where it was.
+        presenter_.AddStep([this] {
+            std::vector<std::pair<std::string, TDockAlign>> places;
+            for (TkwDockBar* bar : demo_->Bars())
+                if (bar->Options().Contains(opAutoSave))
+                    places.emplace_back(bar->Name(), bar->Dock());
+            demo_ = &restart_();
+            Shot("10-started-again");
+            for (const auto& [name, dock] : places)
+                ExpectDock(name, dock);
+        });
+    }
 }
 
 } // namespace kw::demo

@@ -8,6 +8,7 @@
 // the designer reads it and written with the stored-form writer, as the designer saves.
 
 #include "demo/DemoForm.h"
+#include "demo/SavedPlaces.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Strings.h"
@@ -47,6 +48,8 @@ bool LoadInto(TBitmap& bitmap, const fs::path& dir, const std::string& file) {
 int Bake(const std::string& source, const std::string& output, const fs::path& images) {
     ResetWindowSystem();
     demo::RegisterDemoClasses();
+    // The bars save their places: not the user's, and not into the baked form.
+    const demo::EmptyIniFolder noSavedPlaces;
     ReadOptions options;
     options.Designing = true;
     TComponent* root = ReadComponentTextFile(source, nullptr, options);

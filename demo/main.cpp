@@ -3,6 +3,7 @@
 
 #include "demo/DemoForm.h"
 #include "demo/Options.h"
+#include "demo/SavedPlaces.h"
 #include "demo/Tour.h"
 #include "platform/gfx/CaptionText.h"
 #include "platform/present/HeadlessPresenter.h"
@@ -24,7 +25,7 @@ namespace {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw EFileError("kwdemo: cannot open " + path);
+        throw EFileError("cannot open " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -44,10 +45,13 @@ PresenterKind KindFor(RunMode mode) {
     return PresenterKind::Auto;
 }
 
-int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& outDir) {
-    Tour tour(demo, presenter, outDir);
+int RunTour(DemoForm& demo, HeadlessPresenter& presenter, const std::string& outDir,
+            const Tour::Restart& restart) {
+    Tour tour(demo, presenter, outDir, restart);
     tour.Queue();
     presenter.Run();
+    for (const std::string& skipped : tour.Skipped())
+        std::cout << "kwdemo: the tour skips " << skipped << '\n';
     std::cout << "kwdemo: headless tour done, " << tour.Files().size() << " screenshots:\n";
     for (const std::string& file : tour.Files())
         std::cout << file << '\n';
@@ -86,22 +90,43 @@ std::unique_ptr<Presenter> ChoosePresenter(RunMode mode) {
 
 int Run(const Options& options) {
     ResetWindowSystem();
+    // Errors handed to the application (a bar that cannot save its place) are printed.
+    Application->OnException() = [](TObject*, const Exception& e) {
+        std::cerr << "kwdemo: " << e.Message() << '\n';
+    };
     InstallCaptionTextPainter();
     std::unique_ptr<Presenter> presenter = ChoosePresenter(options.Mode);
 
     const std::string text =
         options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);
-    DemoForm demo(text);
-    Application->SetMainForm(&demo.Form());
-    demo.Form().Show();
-    ProcessPendingMessages();
+    const SavedPlaces places(options.IniDir);
+    auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get());
+    // The tour starts from the form's own places, whatever was saved, and ends by
+    // reading the form again with the places it saved.
+    std::unique_ptr<DemoForm> demo = places.Open(text, options.Fresh || headless);
+    auto start = [&demo] {
+        Application->SetMainForm(&demo->Form());
+        demo->Form().Show();
+        ProcessPendingMessages();
+    };
+    start();
 
     int status = 0;
-    if (auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get()))
-        status = RunTour(demo, *headless, options.OutDir);
-    else
-        status = RunLive(demo, *presenter);
+    if (headless) {
+        const Tour::Restart restart = [&]() -> DemoForm& {
+            Application->SetMainForm(nullptr);
+            demo.reset();
+            demo = places.Open(text, false);
+            start();
+            return *demo;
+        };
+        status = RunTour(*demo, *headless, options.OutDir, restart);
+    } else {
+        status = RunLive(*demo, *presenter);
+    }
     Application->SetMainForm(nullptr);
+    demo.reset();
+    std::cout << "kwdemo: the bars' places are kept in " << places.File() << '\n';
     return status;
 }
 
@@ -118,7 +143,7 @@ int main(int argc, char** argv) {
         }
         return Run(options);
     } catch (const EArgumentError& e) {
-        std::cerr << e.what() << '\n';
+        std::cerr << "kwdemo: " << e.what() << '\n';
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "kwdemo: " << e.what() << '\n';

@@ -301,6 +301,9 @@ class TkwBaseSubClass : public TComponent {
     void SetActive(bool value);
     HWND Handle() const { return FHandle; }
     void SetHandle(HWND value);
+    // While hooked: the procedure put on the window, and the one it replaced.
+    WNDPROC ObjectInstance() const { return FObjectInstance; }
+    WNDPROC OldWndProc() const { return FOldWndProc; }
     TEvent<TObject*, intptr_t, intptr_t>& OnNotify() { return FOnNotify; }
 
     virtual void WndProc(TMessage& message);

@@ -168,9 +168,15 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
 
 void TkwDockBar::Destroy() {
     CancelDrag();
-    // Before the floating window goes, so the rectangle written is the window's.
-    if (FOptions.Contains(opAutoSave))
-        IniWrite();
+    // Before the floating window goes, so the rectangle written is the window's. A failure
+    // goes to the application: the bar is freed all the same.
+    if (FOptions.Contains(opAutoSave)) {
+        try {
+            IniWrite();
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
     FTitleFont.reset();
     FControlList.reset();
     FBackground.reset();
@@ -228,10 +234,11 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove) {
-        if (component == FDockParent)
-            FDockParent = nullptr;
         if (component == FParentForm)
             FParentForm = nullptr;
+        // A floating bar whose dock parent goes docks on its form from then on.
+        if (component == FDockParent)
+            FDockParent = FParentForm && !FParentForm->Destroying() ? FParentForm : nullptr;
     }
     inherited::Notification(component, operation);
 }
@@ -298,6 +305,7 @@ void TkwDockBar::FontChanged(TObject*) {
 }
 
 void TkwDockBar::SetDockHeight(int value) {
+    value = ClampExtent(value);
     if (value == FDockHeight)
         return;
     FDockHeight = value;
@@ -306,6 +314,7 @@ void TkwDockBar::SetDockHeight(int value) {
 }
 
 void TkwDockBar::SetDockWidth(int value) {
+    value = ClampExtent(value);
     if (value == FDockWidth)
         return;
     FDockWidth = value;
@@ -387,20 +396,22 @@ std::string IniFileName() {
 } // namespace
 
 void TkwDockBar::IniWrite() {
+    // One record, written at once: two programs closing together leave one or the other.
     TIniFile ini(IniFileName());
-    ini.WriteInteger(Name(), "FloatLeft", GetFloatLeft());
-    ini.WriteInteger(Name(), "FloatTop", GetFloatTop());
-    ini.WriteInteger(Name(), "FloatWidth", GetFloatWidth());
-    ini.WriteInteger(Name(), "FloatHeight", GetFloatHeight());
-    ini.WriteInteger(Name(), "Dock", static_cast<int>(FDock));
+    ini.WriteIntegers(Name(), {{"FloatLeft", GetFloatLeft()},
+                               {"FloatTop", GetFloatTop()},
+                               {"FloatWidth", GetFloatWidth()},
+                               {"FloatHeight", GetFloatHeight()},
+                               {"Dock", static_cast<int>(FDock)}});
 }
 
 void TkwDockBar::IniRead() {
     TIniFile ini(IniFileName());
-    const int width = ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth());
-    const int height = ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight());
-    const int top = std::max(0, ini.ReadInteger(Name(), "FloatTop", GetFloatTop()));
-    const int left = std::max(0, ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft()));
+    // Values from the file are brought into the coordinate range first.
+    const int width = ClampExtent(ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth()));
+    const int height = ClampExtent(ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight()));
+    const int top = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop())));
+    const int left = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft())));
     FDockForm->SetBounds(left, top, width, height);
     SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
     SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));

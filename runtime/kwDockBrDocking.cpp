@@ -32,7 +32,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
     // 5: place.
     switch (value) {
     case dkFloat:
-        if (GetFloatWidth() + GetFloatHeight() < 30 && FOptions.Contains(opAutoSize))
+        if (int64_t{GetFloatWidth()} + GetFloatHeight() < 30 && FOptions.Contains(opAutoSize))
             ReSetFloatSize();
         if (Designing()) {
             inherited::SetAlign(alNone);
@@ -56,7 +56,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
             SetParent(FDockParent);
         if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
             const TRect r = CalcPreferredSize(Rect(0, 0, Width(), FDockHeight), acTop);
-            SetHeight(r.Height() + 2 * BorderWidth());
+            SetHeight(Saturate(int64_t{r.Height()} + 2 * int64_t{BorderWidth()}));
         } else {
             SetHeight(FDockHeight);
         }
@@ -70,7 +70,7 @@ void TkwDockBar::SetDock(TDockAlign value) {
             SetParent(FDockParent);
         if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
             const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, Height()), acSide);
-            SetWidth(r.Width() + 2 * BorderWidth());
+            SetWidth(Saturate(int64_t{r.Width()} + 2 * int64_t{BorderWidth()}));
         } else {
             SetWidth(FDockWidth);
         }
@@ -99,8 +99,8 @@ void TkwDockBar::ReSetFloatSize() {
         return;
     const TRect r = CalcPreferredSize(Rect(0, 0, Width(), Height()), acTop);
     const TPoint f = FDockForm->GetFrameSize();
-    SetFloatWidth(r.Width() + f.X);
-    SetFloatHeight(r.Height() + f.Y);
+    SetFloatWidth(Saturate(int64_t{r.Width()} + f.X));
+    SetFloatHeight(Saturate(int64_t{r.Height()} + f.Y));
 }
 
 // --- The floating window -------------------------------------------------------------
@@ -262,20 +262,20 @@ void TDockForm::WMSizing(TMessage& message) {
     const int w = proposed->Width();
     const int h = proposed->Height();
     const TPoint f = GetFrameSize();
-    TRect r = Rect(0, 0, w - f.X, h - f.Y);
+    TRect r = Rect(0, 0, Saturate(int64_t{w} - f.X), Saturate(int64_t{h} - f.Y));
     const auto edge = sizing.Edge();
     if (edge == WMSZ_LEFT || edge == WMSZ_RIGHT)
         r = FDockBar->CalcPreferredSize(r, acAcross);
     else if (edge == WMSZ_TOP || edge == WMSZ_BOTTOM)
         r = FDockBar->CalcPreferredSize(r, acDown);
-    const int nw = r.Width() + f.X;
-    const int nh = r.Height() + f.Y;
+    const int nw = Saturate(int64_t{r.Width()} + f.X);
+    const int nh = Saturate(int64_t{r.Height()} + f.Y);
     if (edge == WMSZ_LEFT || edge == WMSZ_TOP) {
-        proposed->Left = proposed->Right - nw;
-        proposed->Top = proposed->Bottom - nh;
+        proposed->Left = Saturate(int64_t{proposed->Right} - nw);
+        proposed->Top = Saturate(int64_t{proposed->Bottom} - nh);
     } else if (edge == WMSZ_RIGHT || edge == WMSZ_BOTTOM) {
-        proposed->Right = proposed->Left + nw;
-        proposed->Bottom = proposed->Top + nh;
+        proposed->Right = Saturate(int64_t{proposed->Left} + nw);
+        proposed->Bottom = Saturate(int64_t{proposed->Top} + nh);
     }
 }
 
@@ -370,7 +370,7 @@ void TkwDockBar::wmLButtonDown(TMessage& message) {
     if (gDrag.bar)
         gDrag.bar->EndDrag(); // one drag at a time
     if (!FOptions.Contains(opLock) && FDockParent) {
-        if (FDock != dkFloat && GetFloatWidth() + GetFloatHeight() < 30)
+        if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
             ReSetFloatSize();
         TRect r;
         GetWindowRect(FDockParent->Handle(), r);

@@ -97,17 +97,18 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // 1-3: start values; nothing to do without opAutoAlign or without height.
     if (!FOptions.Contains(opAutoAlign))
         return;
-    int x = rect.Left;
-    int y = rect.Top;
-    const int h = MaxChildHeight();
-    int row = 0;
-    int maxRight = MaxChildWidth();
-    const int totalW = TotalChildWidth();
+    // 64 bits: sums of sizes and gaps stay exact, and the results are saturated.
+    int64_t x = rect.Left;
+    int64_t y = rect.Top;
+    const int64_t h = MaxChildHeight();
+    int64_t row = 0;
+    int64_t maxRight = MaxChildWidth();
+    const int64_t totalW = TotalChildWidth();
     if (h == 0)
         return;
     // 4: the row count of acDown.
-    const int rows = std::max(1, (rect.Bottom - rect.Top - h) / h + 1);
-    const int border = BorderWidth();
+    const int64_t rows = std::max<int64_t>(1, (int64_t{rect.Bottom} - rect.Top - h) / h + 1);
+    const int64_t border = BorderWidth();
     const TList<TControl>& list = *FControlList;
     const int count = list.Count();
 
@@ -123,21 +124,21 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         if (c->Align() != alNone)
             continue;
         if (place) {
-            int left = x;
-            int top = y;
+            int64_t left = x;
+            int64_t top = y;
             switch (mode) {
             case acAcross:
             case acDown:
                 top = rect.Top + (h - c->Height()) / 2 + (h + border) * row;
                 break;
             case acSide:
-                left = rect.Left + (rect.Right - rect.Left - c->Width()) / 2;
+                left = rect.Left + (int64_t{rect.Right} - rect.Left - c->Width()) / 2;
                 break;
             case acTop:
-                top = rect.Top + (rect.Bottom - rect.Top - c->Height()) / 2;
+                top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->Height()) / 2;
                 break;
             }
-            c->SetBounds(left, top, c->Width(), c->Height());
+            c->SetBounds(Saturate(left), Saturate(top), c->Width(), c->Height());
         }
         x += c->Width() + FGapSize;
         y += c->Height();
@@ -167,16 +168,16 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     switch (mode) {
     case acAcross:
     case acDown:
-        rect.Right = maxRight;
-        rect.Bottom = (row + 1) * (h + border);
+        rect.Right = Saturate(maxRight);
+        rect.Bottom = Saturate((row + 1) * (h + border));
         break;
     case acSide:
-        rect.Right = rect.Left + MaxChildWidth();
-        rect.Bottom = rect.Top + TotalChildHeight();
+        rect.Right = Saturate(int64_t{rect.Left} + MaxChildWidth());
+        rect.Bottom = Saturate(int64_t{rect.Top} + TotalChildHeight());
         break;
     case acTop:
-        rect.Right = rect.Left + TotalChildWidth();
-        rect.Bottom = rect.Top + h;
+        rect.Right = Saturate(int64_t{rect.Left} + TotalChildWidth());
+        rect.Bottom = Saturate(rect.Top + h);
         break;
     }
 }
@@ -198,19 +199,19 @@ int TkwDockBar::MaxChildHeight() const {
 }
 
 int TkwDockBar::TotalChildWidth() const {
-    int result = 0;
+    int64_t result = 0;
     for (TControl* c : *FControlList)
         if (c->Align() == alNone)
             result += c->Width();
-    return result;
+    return Saturate(result);
 }
 
 int TkwDockBar::TotalChildHeight() const {
-    int result = 0;
+    int64_t result = 0;
     for (TControl* c : *FControlList)
         if (c->Align() == alNone)
             result += c->Height();
-    return result;
+    return Saturate(result);
 }
 
 void TkwDockBar::MoveControls(int dx, int dy) {
@@ -218,12 +219,13 @@ void TkwDockBar::MoveControls(int dx, int dy) {
         TControl* c = Controls(i);
         if (c->Align() != alNone)
             continue;
-        c->SetLeft(c->Left() + dx);
-        c->SetTop(c->Top() + dy);
+        c->SetLeft(Saturate(int64_t{c->Left()} + dx));
+        c->SetTop(Saturate(int64_t{c->Top()} + dy));
     }
 }
 
 void TkwDockBar::SetGapSize(int value) {
+    value = ClampExtent(value);
     if (value == FGapSize)
         return;
     FGapSize = value;
@@ -250,13 +252,14 @@ TRect TkwDockBar::CalcPreferredSize(const TRect& bounds, TAlignChildren mode) {
     InflateRect(r, -border, -border);
     TRect t = r;
     ExcludeAlignedControls(t);
-    const int dw = r.Width() - t.Width();
-    const int dh = r.Height() - t.Height();
+    const int64_t dw = int64_t{r.Width()} - t.Width();
+    const int64_t dh = int64_t{r.Height()} - t.Height();
     // Rows wrap in the inset area, not in what the aligned children leave of it.
     ArrangeControls(r, mode, false);
     InflateRect(r, border, border);
-    return Rect(bounds.Left, bounds.Top, bounds.Left + r.Width() + std::max(0, dw),
-                bounds.Top + r.Height() + std::max(0, dh));
+    return Rect(bounds.Left, bounds.Top,
+                Saturate(int64_t{bounds.Left} + r.Width() + std::max<int64_t>(0, dw)),
+                Saturate(int64_t{bounds.Top} + r.Height() + std::max<int64_t>(0, dh)));
 }
 
 void TkwDockBar::ExcludeAlignedControls(TRect& rect) const {
@@ -337,8 +340,9 @@ void TkwDockBar::ResizeToPreferredSize() {
             Parent() == FDockForm && client.Width() > 0 && client.Height() > 0
                 ? TPoint{FDockForm->Width() - client.Width(), FDockForm->Height() - client.Height()}
                 : FDockForm->GetFrameSize();
-        FDockForm->SetBounds(FDockForm->Left(), FDockForm->Top(), p.Width() + f.X,
-                             p.Height() + f.Y);
+        FDockForm->SetBounds(FDockForm->Left(), FDockForm->Top(),
+                             Saturate(int64_t{p.Width()} + f.X),
+                             Saturate(int64_t{p.Height()} + f.Y));
         break;
     }
     case dkTop:
@@ -370,7 +374,8 @@ void TkwDockBar::SetBounds(int left, int top, int width, int height) {
     // window's.
     if (Designing() && FDock == dkFloat && FDockForm) {
         const TPoint f = FDockForm->GetFrameSize();
-        FDockForm->SetBounds(Left(), Top(), Width() + f.X, Height() + f.Y);
+        FDockForm->SetBounds(Left(), Top(), Saturate(int64_t{Width()} + f.X),
+                             Saturate(int64_t{Height()} + f.Y));
     }
 }
 

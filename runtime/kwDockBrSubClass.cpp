@@ -233,12 +233,20 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
     return bar.ParentForm() && form && bar.ParentForm()->Handle() == form->Handle();
 }
 
+// Shows or hides a floating window on behalf of its form: shown, it does not take the
+// activation from the form the user is in.
+void SetShownWithForm(TDockForm& f, bool show) {
+    if (show && !f.Visible())
+        ShowWindow(f.Handle(), SW_SHOWNA);
+    f.SetVisible(show);
+}
+
 void ShowDockForms(TCustomForm* form, bool show) {
     ForEachDockForm([&](TDockForm& f, TkwDockBar& bar) {
         // Shown only while the form really shows: a hidden form that is shown again
         // while minimised keeps them hidden.
         if (BelongsTo(bar, form) && bar.Dock() == dkFloat && bar.Visible())
-            f.SetVisible(show && bar.FloatingWindowWanted());
+            SetShownWithForm(f, show && bar.FloatingWindowWanted());
     });
 }
 
@@ -262,7 +270,7 @@ void ActivateDockForms(TCustomForm* form, WPARAM active) {
             return;
         f.Perform(WM_NCACTIVATE, active, 0);
         if (bar.Visible() && bar.Dock() == dkFloat && bar.Options().Contains(opAutoHide))
-            f.SetVisible((active & 0xFF) != 0 && bar.FloatingWindowWanted());
+            SetShownWithForm(f, (active & 0xFF) != 0 && bar.FloatingWindowWanted());
     });
     gActivating = false;
 }

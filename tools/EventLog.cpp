@@ -49,9 +49,26 @@ std::string Trimmed(std::string_view s) {
 
 } // namespace
 
-TEventLog::TEventLog()
-    : entries_(std::make_shared<std::vector<std::string>>()),
-      history_(std::make_shared<std::vector<std::string>>()), watch_(new TEventWatch) {}
+bool TEventLog::TState::Wants(const std::string& fullName, const std::string& event) const {
+    if (All)
+        return true;
+    if (Chosen.empty())
+        return !SameText(event, "OnMouseMove") && !SameText(event, "OnPaint") &&
+               !SameText(event, "OnResize");
+    for (const std::string& c : Chosen)
+        if (SameText(c, event) || SameText(c, fullName))
+            return true;
+    return false;
+}
+
+TEventLog::TEventLog() : state_(std::make_shared<TState>()), watch_(new TEventWatch) {}
+
+void TEventLog::Choose(const std::vector<std::string>& names) {
+    state_->All = names.size() == 1 && SameText(names[0], "all");
+    state_->Chosen.clear();
+    if (!state_->All && !(names.size() == 1 && SameText(names[0], "default")))
+        state_->Chosen = names;
+}
 
 TEventLog::~TEventLog() {
     watch_->Free();
@@ -80,17 +97,19 @@ void TEventLog::Bind(TComponent& component, const std::string& label) {
         if (info->Kind != TPropKind::Event || !info->EventAssigned || !info->SetEventCall ||
             info->EventAssigned(component))
             continue;
-        info->SetEventCall(
-            component, [entries = entries_, history = history_, name = label + "." + info->Name] {
-                entries->push_back(name);
-                history->push_back(name);
-            });
+        info->SetEventCall(component,
+                           [state = state_, name = label + "." + info->Name, event = info->Name] {
+                               if (!state->Wants(name, event))
+                                   return;
+                               state->Entries.push_back(name);
+                               state->History.push_back(name);
+                           });
     }
 }
 
 std::vector<std::string> TEventLog::Take() {
     std::vector<std::string> out;
-    out.swap(*entries_);
+    out.swap(state_->Entries);
     return out;
 }
 
@@ -99,7 +118,7 @@ std::vector<std::string> ParseEventList(const std::string& text) {
     if (body.size() >= 2 && body.front() == '(' && body.back() == ')')
         body = Trimmed(std::string_view(body).substr(1, body.size() - 2));
     std::vector<std::string> out;
-    if (body.empty())
+    if (body.empty() || SameText(body, "none") || SameText(body, "(none)"))
         return out;
     size_t start = 0;
     while (true) {

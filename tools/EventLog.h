@@ -1,7 +1,9 @@
 #pragma once
 // The runner's event log: a logging handler on every event property of the forms'
 // components that the form leaves unassigned, and the list of events raised since the
-// last check ("Bar1.OnDocked", "Bar1.DockForm.OnShow").
+// last check ("Bar1.OnDocked", "Bar1.DockForm.OnShow"). What is logged is chosen by event
+// name (OnDocked) or full name (Bar1.OnDocked); by default every event but the ones that
+// come with each pointer move, paint and size change (OnMouseMove, OnPaint, OnResize).
 
 #include <memory>
 #include <string>
@@ -27,17 +29,27 @@ class TEventLog {
     void BindTree(TComponent& root);
     // Events raised since the last Take (or Clear), oldest first; Take empties the list.
     std::vector<std::string> Take();
-    const std::vector<std::string>& Pending() const { return *entries_; }
-    // Every event raised in the run, for the dump.
-    const std::vector<std::string>& History() const { return *history_; }
-    void Clear() { entries_->clear(); }
+    // Pending: the events since the last Take; History: every event logged in the run.
+    const std::vector<std::string>& Pending() const { return state_->Entries; }
+    const std::vector<std::string>& History() const { return state_->History; }
+    void Clear() { state_->Entries.clear(); }
+    // The events to log from now on: names or full names; "all" for every event;
+    // "default" (or an empty list) for the default choice.
+    void Choose(const std::vector<std::string>& names);
+
+    struct TState {
+        std::vector<std::string> Entries;
+        std::vector<std::string> History;
+        std::vector<std::string> Chosen; // empty: the default choice
+        bool All = false;
+        bool Wants(const std::string& fullName, const std::string& event) const;
+    };
 
   private:
     void Bind(TComponent& component, const std::string& label);
 
     // Shared with the handlers, which may run after the log is gone (a form freed late).
-    std::shared_ptr<std::vector<std::string>> entries_;
-    std::shared_ptr<std::vector<std::string>> history_;
+    std::shared_ptr<TState> state_;
     TEventWatch* watch_; // the components bound so far
 };
 

@@ -155,6 +155,10 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     : log_(log), watch_(new TFormWatch), events_(std::make_unique<TEventLog>()),
       oldNewStyle_(NewStyleControls()) {
     ResetWindowSystem();
+    // Handles are never reused: the run counts them from one made and dropped now.
+    const HWND origin = CreateWindowExA(0, "kwplayOrigin", "", 0, 0, 0, 0, 0, 0, nullptr);
+    DestroyWindow(origin);
+    SetHandleOrigin(origin);
     InstallCaptionTextPainter();
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
@@ -172,20 +176,31 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     readOptions_.BeforeLoaded = [this](TComponent* root) { events_->BindTree(*root); };
     for (const auto& [path, value] : options.Settings)
         SetSetting(path, value);
+    // Errors the application is handed (an INI file that cannot be written while a bar is
+    // freed) are printed and counted.
+    Application->OnException() = [this](TObject*, const Exception& e) {
+        log_ << "kwplay: " << e.Message() << "\n";
+        ++reportedErrors_;
+    };
 }
 
 TPlayer::~TPlayer() {
     design_.reset();
-    if (TComponent* root = watch_->Root()) {
-        watch_->Watch(nullptr);
-        root->Free();
-    }
+    FreeForm();
     watch_->Free();
     events_.reset();
+    Application->OnException() = nullptr;
     ResetWindowSystem();
     SetNewStyleControls(oldNewStyle_);
     if (iniFolderSet_)
         SetIniFolder(oldIniFolder_);
+}
+
+void TPlayer::FreeForm() {
+    if (TComponent* root = watch_->Root()) {
+        watch_->Watch(nullptr);
+        root->Free();
+    }
 }
 
 void TPlayer::LoadFile(const std::string& path) {
@@ -434,6 +449,9 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
             Drain();
             events_->Clear();
             return;
+        case TScriptOp::LogEvents:
+            events_->Choose(ParseEventList(cmd.Value));
+            return;
         }
         Drain();
         // Components made by the command (a designer command's spacer) are logged too.
@@ -621,7 +639,10 @@ void TPlayer::Recreate(const TScriptCommand& cmd) {
 }
 
 void TPlayer::Destroy(const TScriptCommand& cmd) {
-    Need(cmd.Name).Free();
+    TComponent& c = Need(cmd.Name);
+    if (dynamic_cast<TDockForm*>(&c))
+        throw EConvertError(cmd.Name + " goes with its bar: destroy the bar instead");
+    c.Free();
 }
 
 TJson TPlayer::Dump() const {
@@ -737,6 +758,9 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
         log << "kwplay: " << e.what() << "\n";
         status = kExitError;
     }
+    player->FreeForm();
+    if (player->ReportedErrors() > 0)
+        status = kExitError;
     return status;
 }
 

@@ -49,6 +49,10 @@ class TPlayer {
     int Failures() const { return failures_; }
     // The script's file name, which failed expectations name with their line.
     void SetScriptName(std::string name) { scriptName_ = std::move(name); }
+    // Errors handed to the application's exception handler, each printed on the log.
+    int ReportedErrors() const { return reportedErrors_; }
+    // Frees the form (and so saves bars with opAutoSave); the destructor does it otherwise.
+    void FreeForm();
 
     // The component a script name means: a form by its name, else a component of the
     // first form that has one by that name; "Form.Component" picks the form.
@@ -100,6 +104,7 @@ class TPlayer {
     bool oldNewStyle_;
     std::string scriptName_;
     int failures_ = 0;
+    int reportedErrors_ = 0;
 };
 
 // A text file's contents without a UTF-8 byte order mark; EFileError says why it cannot

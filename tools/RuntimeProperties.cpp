@@ -4,6 +4,7 @@
 #include "platform/controls/Publish.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Strings.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Window.h"
 
 #include <array>
@@ -13,10 +14,12 @@ namespace kw {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kNames{
+constexpr std::array<std::string_view, 12> kNames{
     "Align",           "Parent", "BoundsRect",  "ScreenRect",   "Visible",       "Showing",
-    "HandleAllocated", "Handle", "ClientWidth", "ClientHeight", "CaptionActive",
+    "HandleAllocated", "Handle", "ClientWidth", "ClientHeight", "CaptionActive", "Focused",
 };
+
+HWND gHandleOrigin = 0;
 
 // The window of a windowed control, or 0.
 HWND HandleOf(const TControl& control) {
@@ -68,6 +71,10 @@ std::optional<TRect> ParseRect(std::string_view text) {
 }
 
 } // namespace
+
+void SetHandleOrigin(HWND origin) {
+    gHandleOrigin = origin;
+}
 
 bool IsRuntimeProperty(std::string_view name) {
     for (std::string_view n : kNames)
@@ -121,11 +128,17 @@ std::optional<std::string> RuntimePropertyText(const TComponent& component, std:
         return BoolText(control->Visible());
     if (SameText(name, "Showing"))
         return BoolText(control->Showing());
-    if (SameText(name, "Handle"))
-        return std::to_string(HandleOf(*control));
+    if (SameText(name, "Handle")) {
+        const HWND h = HandleOf(*control);
+        return std::to_string(h ? h - gHandleOrigin : 0);
+    }
     if (SameText(name, "ClientWidth") || SameText(name, "ClientHeight")) {
         const TRect r = control->ClientRect();
         return std::to_string(SameText(name, "ClientWidth") ? r.Width() : r.Height());
+    }
+    if (SameText(name, "Focused")) {
+        const HWND h = HandleOf(*control);
+        return BoolText(h && GetFocus() == h);
     }
     if (SameText(name, "CaptionActive")) {
         const HWND h = HandleOf(*control);

@@ -1,11 +1,12 @@
 #pragma once
 // Properties of controls that stored forms do not hold but scripts check: Align, Parent,
 // BoundsRect, ScreenRect, Visible, Showing, HandleAllocated, Handle (the window's number,
-// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive.
+// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive, Focused.
 // Rectangles read "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's
 // name or nil.
 
 #include "platform/core/Geometry.h"
+#include "platform/win/Types.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ class TComponent;
 class TControl;
 
 bool IsRuntimeProperty(std::string_view name);
+
+// Handle reads as the window's number counted from `origin` (a handle made just before
+// the run), so that it is the same in every run of a script.
+void SetHandleOrigin(HWND origin);
 
 // The value of a run-time property of `component`; nullopt when the name is none of them
 // or the component is not a control.

@@ -17,7 +17,7 @@ struct TOpSpelling {
     std::string_view Help;  // what it does, for --help
 };
 
-constexpr std::array<TOpSpelling, 29> kOps{{
+constexpr std::array<TOpSpelling, 30> kOps{{
     {"move", TScriptOp::Move, "move X Y", "moves the pointer to a screen point"},
     {"down", TScriptOp::Down, "down", "presses the left button"},
     {"up", TScriptOp::Up, "up", "releases the left button"},
@@ -59,6 +59,9 @@ constexpr std::array<TOpSpelling, 29> kOps{{
     {"expect-events", TScriptOp::ExpectEvents, "expect-events [NAME.EVENT, ...]",
      "checks the events raised since the last check (none when the list is empty)"},
     {"clear-events", TScriptOp::ClearEvents, "clear-events", "empties the event log"},
+    {"log-events", TScriptOp::LogEvents, "log-events all | default | EVENT, ...",
+     "chooses the events logged (OnDocked or Bar1.OnDocked); the default leaves out "
+     "OnMouseMove, OnPaint and OnResize"},
 }};
 
 constexpr std::array<std::string_view, 8> kEdges{
@@ -191,6 +194,10 @@ class TLineParser {
             cmd.Numbers = {coordinate(3), coordinate(4), steps(5)};
             break;
         }
+        case TScriptOp::LogEvents:
+            if (args == 0)
+                Fail("usage: " + usage);
+            [[fallthrough]];
         case TScriptOp::ExpectEvents:
             cmd.Value = std::string(Trim(text_.substr(words[0].size())));
             break;

@@ -41,6 +41,7 @@ enum class TScriptOp : uint8_t {
     Key,             // key KEYNAME
     ExpectEvents,    // expect-events [NAME.EVENT, ...]
     ClearEvents,     // clear-events
+    LogEvents,       // log-events all | default | EVENT, ...
 };
 
 struct TScriptCommand {

@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
+#include "tools/SystemSettings.h"
 
 #include <array>
 #include <cstdio>
@@ -35,29 +36,6 @@ std::string Hex(uint32_t v) {
 
 TJson HandleJson(HWND h) {
     return h ? TJson(static_cast<int64_t>(h)) : TJson();
-}
-
-std::string CursorName(HCURSOR cursor) {
-    static constexpr std::array<std::pair<HCURSOR, const char*>, 12> kNames{{
-        {IDC_ARROW, "IDC_ARROW"},
-        {IDC_IBEAM, "IDC_IBEAM"},
-        {IDC_WAIT, "IDC_WAIT"},
-        {IDC_CROSS, "IDC_CROSS"},
-        {IDC_UPARROW, "IDC_UPARROW"},
-        {IDC_SIZENWSE, "IDC_SIZENWSE"},
-        {IDC_SIZENESW, "IDC_SIZENESW"},
-        {IDC_SIZEWE, "IDC_SIZEWE"},
-        {IDC_SIZENS, "IDC_SIZENS"},
-        {IDC_SIZEALL, "IDC_SIZEALL"},
-        {IDC_NO, "IDC_NO"},
-        {IDC_HAND, "IDC_HAND"},
-    }};
-    if (cursor == 0)
-        return "none";
-    for (const auto& [id, name] : kNames)
-        if (id == cursor)
-            return name;
-    return "cursor " + std::to_string(cursor);
 }
 
 void AddOwned(TComponent* owner, std::vector<TComponent*>& out) {

@@ -152,7 +152,7 @@ bool IsSettingPath(std::string_view path) {
 
 std::string CursorName(HCURSOR cursor) {
     if (cursor == 0)
-        return "none";
+        return "crNone";
     if (Screen)
         for (TCursor id = crArrow; id >= crSizeAll; --id)
             if (Screen->Cursors(id) == cursor)
@@ -196,8 +196,16 @@ std::string SettingText(std::string_view path) {
 std::string CanonicalSettingText(std::string_view path, std::string_view text) {
     const TSetting s = NeedSetting(path);
     switch (s.Kind) {
-    case TSettingKind::Cursor:
-        return std::string(text);
+    case TSettingKind::Cursor: {
+        // Names that give the same cursor are the same value: crDefault is crArrow.
+        const auto id = IdentToInteger("Cursor", text);
+        if (!id)
+            throw EConvertError("'" + std::string(text) +
+                                "' is no cursor name (crDefault, crArrow, crDrag, crSizeWE, ...)");
+        return CursorName(*id == crNone ? 0
+                          : Screen      ? Screen->Cursors(static_cast<TCursor>(*id))
+                                        : 0);
+    }
     case TSettingKind::NewStyle:
         return BoolOf(text) ? "True" : "False";
     case TSettingKind::Metric:

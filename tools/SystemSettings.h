@@ -22,7 +22,7 @@ std::string CanonicalSettingText(std::string_view path, std::string_view text);
 void SetSetting(std::string_view path, std::string_view text);
 
 // The cursor's name: crDrag for the cursor Screen gives for crDrag, else the standard
-// cursor's IDC_ name, "none" for no cursor.
+// cursor's IDC_ name, crNone for no cursor.
 std::string CursorName(HCURSOR cursor);
 
 } // namespace kw

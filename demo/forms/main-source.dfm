@@ -7,9 +7,14 @@ object MainForm: TForm
   Color = clBtnFace
   object StandardBar: TkwDockBar
     Caption = 'Standard'
+    FloatLeft = 180
+    FloatTop = 50
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin97
     Dock = dkTop
     OnDocked = BarDocked
+    OnHide = BarHidden
+    OnShow = BarShown
     object NewButton: TSpeedButton
       Left = 4
       Top = 4
@@ -106,10 +111,15 @@ object MainForm: TForm
   end
   object DrawingBar: TkwDockBar
     Caption = 'Drawing'
+    FloatLeft = 826
+    FloatTop = 230
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Color = $00FFF4E8
     Style = kwdWin95
     Dock = dkLeft
     OnDocked = BarDocked
+    OnHide = BarHidden
+    OnShow = BarShown
     Background.Style = kwdGradient
     Background.Gradient = $00C08040
     object PencilButton: TSpeedButton
@@ -186,9 +196,14 @@ object MainForm: TForm
   end
   object FormatBar: TkwDockBar
     Caption = 'Format'
+    FloatLeft = 826
+    FloatTop = 350
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin31
     Dock = dkBottom
     OnDocked = BarDocked
+    OnHide = BarHidden
+    OnShow = BarShown
     Background.Style = kwdPicturePattern
     object AlignleftButton: TSpeedButton
       Left = 4
@@ -247,6 +262,7 @@ object MainForm: TForm
     Width = 80
     Height = 56
     Caption = 'Colours'
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     FloatLeft = 650
     FloatTop = 400
     FloatWidth = 88
@@ -254,6 +270,8 @@ object MainForm: TForm
     Style = kwdWin97
     Dock = dkFloat
     OnDocked = BarDocked
+    OnHide = BarHidden
+    OnShow = BarShown
     object RedButton: TSpeedButton
       Left = 4
       Top = 4
@@ -333,6 +351,14 @@ object MainForm: TForm
     Left = 96
     Top = 176
     Caption = 'The close box of a floating bar hides it; click a tool button to see its name below.'
+  end
+  object ShowBarsButton: TSpeedButton
+    Left = 96
+    Top = 252
+    Width = 120
+    Height = 24
+    Caption = 'Show all bars'
+    OnClick = ShowBars
   end
   object StatusLabel: TLabel
     Left = 96

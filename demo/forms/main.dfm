@@ -15,15 +15,18 @@ object MainForm: TForm
     Height = 30
     Caption = 'Standard'
     FloatHeight = 0
-    FloatLeft = 0
-    FloatTop = 0
+    FloatLeft = 180
+    FloatTop = 50
     FloatWidth = 0
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin97
     TabOrder = 0
     TitleFont.Charset = DEFAULT_CHARSET
     TitleFont.Color = clCaptionText
     TitleFont.Height = -9
     TitleFont.Name = 'Small Fonts'
+    OnHide = BarHidden
+    OnShow = BarShown
     Dock = dkTop
     DockHeight = 30
     DockWidth = 0
@@ -481,15 +484,18 @@ object MainForm: TForm
     Caption = 'Drawing'
     Color = $00FFF4E8
     FloatHeight = 0
-    FloatLeft = 0
-    FloatTop = 0
+    FloatLeft = 826
+    FloatTop = 230
     FloatWidth = 0
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin95
     TabOrder = 1
     TitleFont.Charset = DEFAULT_CHARSET
     TitleFont.Color = clCaptionText
     TitleFont.Height = -9
     TitleFont.Name = 'Small Fonts'
+    OnHide = BarHidden
+    OnShow = BarShown
     Dock = dkLeft
     DockHeight = 10
     DockWidth = 31
@@ -846,15 +852,18 @@ object MainForm: TForm
     Height = 30
     Caption = 'Format'
     FloatHeight = 0
-    FloatLeft = 0
-    FloatTop = 0
+    FloatLeft = 826
+    FloatTop = 350
     FloatWidth = 0
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin31
     TabOrder = 2
     TitleFont.Charset = DEFAULT_CHARSET
     TitleFont.Color = clCaptionText
     TitleFont.Height = -9
     TitleFont.Name = 'Small Fonts'
+    OnHide = BarHidden
+    OnShow = BarShown
     Dock = dkBottom
     DockHeight = 30
     DockWidth = 0
@@ -1183,12 +1192,15 @@ object MainForm: TForm
     FloatLeft = 650
     FloatTop = 400
     FloatWidth = 85
+    Options = [opAllowFloat, opAllowSideDock, opAllowTopBtmDock, opAutoSave, opAutoAlign, opAutoSize, opCaption, opCloseBox, opSizeable, opDblClkDock]
     Style = kwdWin97
     TabOrder = 3
     TitleFont.Charset = DEFAULT_CHARSET
     TitleFont.Color = clCaptionText
     TitleFont.Height = -9
     TitleFont.Name = 'Small Fonts'
+    OnHide = BarHidden
+    OnShow = BarShown
     Dock = dkFloat
     DockHeight = 56
     DockWidth = 0
@@ -1518,6 +1530,14 @@ object MainForm: TForm
     Caption = 
       'The close box of a floating bar hides it; click a tool button to' +
       ' see its name below.'
+  end
+  object ShowBarsButton: TSpeedButton
+    Left = 96
+    Top = 252
+    Width = 120
+    Height = 24
+    Caption = 'Show all bars'
+    OnClick = ShowBars
   end
   object StatusLabel: TLabel
     Left = 96

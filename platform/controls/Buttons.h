@@ -49,6 +49,7 @@ class TSpeedButton : public TGraphicControl {
   private:
     void GlyphChanged(TObject* sender);
     void UpdateGroup();
+    void SetHot(bool value);
 
     std::unique_ptr<TBitmap> glyph_;
     bool flat_ = false;

@@ -264,6 +264,9 @@ class TControl : public TComponent {
     TMouseEvent& OnMouseUp() { return onMouseUp_; }
     TNotifyEvent& OnResize() { return onResize_; }
 
+    // Notification here forgets the popup menu, which is always linked with FreeNotification.
+    using NotificationByLinksOnly = TControl;
+
   protected:
     void Destroy() override;
     void Notification(TComponent* component, TOperation operation) override;

@@ -87,15 +87,23 @@ void TEdit::SetText(const std::string& value) {
         return;
     inherited::SetText(value);
     selStart_ = static_cast<int>(value.size());
+    allSelected_ = false;
     Invalidate();
     onChange_(this);
 }
 
 void TEdit::SetSelStart(int value) {
     value = std::clamp(value, 0, static_cast<int>(Text().size()));
-    if (value == selStart_)
+    if (value == selStart_ && !allSelected_)
         return;
     selStart_ = value;
+    allSelected_ = false;
+    Invalidate();
+}
+
+void TEdit::SelectAll() {
+    allSelected_ = true;
+    selStart_ = static_cast<int>(Text().size());
     Invalidate();
 }
 
@@ -104,6 +112,7 @@ void TEdit::ReplaceText(const std::string& text, int caret) {
         return;
     inherited::SetText(text);
     selStart_ = caret;
+    allSelected_ = false;
     modified_ = true;
     Invalidate();
     onChange_(this);
@@ -130,6 +139,11 @@ void TEdit::Paint() {
     if (!Enabled())
         c.Font().SetColor(clGrayText);
     const int textTop = r.Top + (r.Height() - c.TextHeight("Ag")) / 2;
+    if (AllSelected()) {
+        c.Brush().SetColor(clHighlight);
+        c.FillRect(Bounds(r.Left + kIndent, textTop, c.TextWidth(Text()), c.TextHeight("Ag")));
+        c.Font().SetColor(clHighlightText);
+    }
     c.Brush().SetStyle(bsClear);
     c.TextRect(r, r.Left + kIndent, textTop, Text());
     c.Brush().SetStyle(bsSolid);
@@ -186,7 +200,9 @@ void TEdit::KeyDown(UINT& key, TShiftState shift) {
         SetSelStart(static_cast<int>(s.size()));
         break;
     case VK_DELETE:
-        if (!readOnly_ && selStart_ < static_cast<int>(s.size())) {
+        if (!readOnly_ && AllSelected()) {
+            ReplaceText("", 0);
+        } else if (!readOnly_ && selStart_ < static_cast<int>(s.size())) {
             const int next = NextChar(s, selStart_);
             ReplaceText(s.substr(0, static_cast<size_t>(selStart_)) +
                             s.substr(static_cast<size_t>(next)),
@@ -203,6 +219,16 @@ void TEdit::KeyPress(char32_t& key) {
     inherited::KeyPress(key);
     if (key == 0 || readOnly_)
         return;
+    const bool printable = key >= U' ' && key != 0x7F;
+    if (key != U'\b' && !printable)
+        return; // Enter, Escape, Tab and control codes are for the owner of the box
+    if (AllSelected()) {
+        // The selection goes; a typed character takes its place.
+        const std::string typed = printable ? Utf8(key) : std::string();
+        ReplaceText(typed, static_cast<int>(typed.size()));
+        key = 0;
+        return;
+    }
     const std::string s = Text();
     if (key == U'\b') {
         if (selStart_ > 0) {
@@ -214,8 +240,6 @@ void TEdit::KeyPress(char32_t& key) {
         key = 0;
         return;
     }
-    if (key < U' ' || key == 0x7F)
-        return; // Enter, Escape, Tab and control codes are for the owner of the box
     const std::string typed = Utf8(key);
     ReplaceText(s.substr(0, static_cast<size_t>(selStart_)) + typed +
                     s.substr(static_cast<size_t>(selStart_)),

@@ -26,6 +26,10 @@ class TEdit : public TCustomControl {
     void SetModified(bool value) { modified_ = value; }
     // Whole text replaced by the program: the caret goes to the end.
     void SetText(const std::string& value) override;
+    // Selects the whole text (drawn highlighted): what is typed next replaces it,
+    // Backspace and Delete remove it, a caret move ends the selection.
+    void SelectAll();
+    bool AllSelected() const { return allSelected_ && !Text().empty(); }
     TNotifyEvent& OnChange() { return onChange_; }
 
   protected:
@@ -43,6 +47,7 @@ class TEdit : public TCustomControl {
     int OffsetAt(int x);
 
     int selStart_ = 0;
+    bool allSelected_ = false;
     bool readOnly_ = false;
     int maxLength_ = 0;
     bool modified_ = false;

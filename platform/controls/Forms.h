@@ -5,6 +5,7 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/core/Events.h"
+#include "platform/core/Exceptions.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ using enum TWindowState;
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+// An exception handed to the application: the object that met it, and the exception.
+using TExceptionEvent = TEvent<TObject*, const Exception&>;
 
 enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 using enum TScrollBarKind;
@@ -188,6 +191,14 @@ class TApplication : public TComponent {
     // Called by Run after each round of messages; the live presenter waits for input here.
     TNotifyEvent& OnIdle() { return onIdle_; }
 
+    // Called from inside a catch block, for an exception that cannot be passed on (during a
+    // teardown, in a message handler): OnException gets it when assigned, else ShowException.
+    // Anything not derived from Exception is handed on as an Exception with its text.
+    void HandleException(TObject* sender);
+    // Writes "Exception: " and the message to the standard error stream.
+    void ShowException(const Exception& e);
+    TExceptionEvent& OnException() { return onException_; }
+
     // A hidden window of the application's own, made on demand, that frees released forms.
     HWND Handle();
     void ReleaseForm(TCustomForm* form);
@@ -196,12 +207,14 @@ class TApplication : public TComponent {
     void DeferShow(TCustomForm* form);
 
   private:
+    void Report(TObject* sender, const Exception& e);
     void FreeReleasedForms();
     void ShowDeferredForms();
 
     bool terminated_ = false;
     TCustomForm* mainForm_ = nullptr;
     TNotifyEvent onIdle_;
+    TExceptionEvent onException_;
     HWND handle_ = 0;
     WNDPROC proc_ = nullptr;
     std::vector<TCustomForm*> released_;

@@ -29,16 +29,17 @@ const TClassInfo& TListBox::StaticClass() {
 }
 
 TListBox::TListBox(TComponent* owner) : TCustomControl(owner) {
-    controlStyle_ = {csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks};
-    SetBounds(Left(), Top(), 121, 97);
-    SetColor(clWindow);
-    SetParentColor(false);
-    SetTabStop(true);
+    // OnClick comes with a selection by the user, not with every click.
+    controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks};
     scrollBar_ = new TScrollBar(this);
     scrollBar_->SetKind(sbVertical);
     scrollBar_->SetVisible(false);
     scrollBar_->SetParent(this);
     scrollBar_->OnChange() = [this](TObject* sender) { ScrollChanged(sender); };
+    SetBounds(Left(), Top(), 121, 97);
+    SetColor(clWindow);
+    SetParentColor(false);
+    SetTabStop(true);
     UpdateScrollBar();
 }
 

@@ -52,7 +52,7 @@ class TListBox : public TCustomControl {
     int itemIndex_ = -1;
     int topIndex_ = 0;
     int itemHeight_ = 16;
-    TScrollBar* scrollBar_; // a child, owned by the list box
+    TScrollBar* scrollBar_ = nullptr; // a child, owned by the list box
 };
 
 } // namespace kw

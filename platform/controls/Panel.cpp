@@ -44,7 +44,7 @@ void TCustomPanel::SetBevelWidth(TBevelWidth value) {
 }
 
 void TCustomPanel::SetBorderWidth(TBorderWidth value) {
-    value = std::max(0, value);
+    value = ClampExtent(value);
     if (value == borderWidth_)
         return;
     borderWidth_ = value;

@@ -9,6 +9,8 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 
 namespace kw {
 
@@ -169,6 +171,32 @@ void TApplication::Run() {
             break; // nothing would ever bring new input
         onIdle_(this);
     }
+}
+
+void TApplication::HandleException(TObject* sender) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const Exception& e) {
+        Report(sender, e);
+    } catch (const std::exception& e) {
+        Report(sender, Exception(e.what()));
+    } catch (...) {
+        Report(sender, Exception("Unknown exception"));
+    }
+}
+
+void TApplication::Report(TObject* sender, const Exception& e) {
+    if (onException_.Assigned())
+        onException_(sender, e);
+    else
+        ShowException(e);
+}
+
+void TApplication::ShowException(const Exception& e) {
+    std::cerr << "Exception: " << e.Message() << '\n';
 }
 
 HWND TApplication::Handle() {

@@ -106,13 +106,13 @@ void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
-    if (tracking_) {
-        const bool inside = PtInRect(GetClientRect(), {x, y});
-        if (inside != pressed_) {
-            pressed_ = inside;
-            Invalidate();
-        }
+    const bool inside = PtInRect(GetClientRect(), {x, y});
+    if (tracking_ && inside != pressed_) {
+        pressed_ = inside;
+        Invalidate();
     }
+    // Held, the button gets the moves outside it too: raised only while the pointer is over.
+    SetHot(inside);
     inherited::MouseMove(shift, x, y);
 }
 
@@ -124,6 +124,7 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     tracking_ = false;
     const bool clicked = pressed_;
     pressed_ = false;
+    SetHot(PtInRect(GetClientRect(), {x, y}));
     if (clicked && groupIndex_ != 0) {
         if (down_) {
             if (allowAllUp_)
@@ -155,20 +156,20 @@ void TSpeedButton::Dispatch(TMessage& message) {
     }
 }
 
-void TSpeedButton::CMMouseEnter(TMessage&) {
-    if (hot_)
+void TSpeedButton::SetHot(bool value) {
+    if (value == hot_)
         return;
-    hot_ = true;
+    hot_ = value;
     if (flat_ && Enabled())
         Invalidate();
 }
 
+void TSpeedButton::CMMouseEnter(TMessage&) {
+    SetHot(true);
+}
+
 void TSpeedButton::CMMouseLeave(TMessage&) {
-    if (!hot_)
-        return;
-    hot_ = false;
-    if (flat_ && Enabled())
-        Invalidate();
+    SetHot(false);
 }
 
 void TSpeedButton::Paint() {
@@ -205,7 +206,13 @@ void TSpeedButton::Paint() {
     const int shift = pressed ? 1 : 0;
     int x = (Width() - total) / 2 + shift;
     if (hasGlyph) {
-        c.Draw(x, (Height() - gh) / 2 + shift, *glyph);
+        // As the platform's buttons draw their glyphs: an opaque glyph's transparent colour
+        // (the bottom-left pixel's unless fixed) leaves the face showing; alpha blends.
+        const TRect where = Bounds(x, (Height() - gh) / 2 + shift, gw, gh);
+        if (glyph->Alpha().empty())
+            glyph->DrawTransparent(c, where);
+        else
+            glyph->Draw(c, where);
         x += gw + spacing;
     }
     if (text.cx > 0) {

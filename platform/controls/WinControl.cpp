@@ -328,6 +328,7 @@ void TWinControl::DefaultHandler(TMessage& message) {
 // --- Geometry ---------------------------------------------------------------------------
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    ClampBounds(left, top, width, height);
     if (left == Left() && top == Top() && width == Width() && height == Height())
         return;
     const bool resized = width != Width() || height != Height();

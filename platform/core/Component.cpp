@@ -5,8 +5,16 @@
 #include "platform/core/TypeInfo.h"
 
 #include <algorithm>
+#include <iterator>
+#include <typeinfo>
 
 namespace kw {
+
+namespace {
+
+uint64_t gInsertions = 0; // sequence of insertions into owners, for the broadcast's order
+
+} // namespace
 
 const TClassInfo& TComponent::StaticClass() {
     return DescribeClass<TComponent>("TComponent", TPersistent::StaticClass(), [](auto& b) {
@@ -66,10 +74,8 @@ int TComponent::ComponentIndex() const {
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty())
         return nullptr;
-    for (TComponent* c : components_)
-        if (SameText(c->name_, name))
-            return c;
-    return nullptr;
+    const auto it = names_.find(LowerCase(name));
+    return it == names_.end() ? nullptr : it->second;
 }
 
 void TComponent::ValidateRename(const std::string& name) const {
@@ -86,6 +92,13 @@ void TComponent::SetName(const std::string& name) {
     if (name == name_)
         return;
     ValidateRename(name);
+    if (owner_) {
+        auto& names = owner_->names_;
+        if (const auto it = names.find(LowerCase(name_)); it != names.end() && it->second == this)
+            names.erase(it);
+        if (!name.empty())
+            names[LowerCase(name)] = this;
+    }
     name_ = name;
 }
 
@@ -157,6 +170,14 @@ void TComponent::InsertComponent(TComponent* component) {
             throw EComponentError("A component named " + component->name_ + " already exists");
     components_.push_back(component);
     component->owner_ = this;
+    if (!component->name_.empty())
+        names_[LowerCase(component->name_)] = component;
+    component->sequence_ = ++gInsertions;
+    component->classified_ = false;
+    hearing_.emplace(component->sequence_, component);
+    // Owning something, this one passes broadcasts on: its owner must reach it.
+    if (owner_)
+        owner_->Hear(this);
     if (Designing())
         component->SetDesigning(true);
     Notification(component, opInsert);
@@ -166,7 +187,14 @@ void TComponent::RemoveComponent(TComponent* component) {
     if (!component || component->owner_ != this)
         return;
     Notification(component, opRemove);
-    std::erase(components_, component);
+    // Components leave last first as a rule: look from the end.
+    if (const auto it = std::find(components_.rbegin(), components_.rend(), component);
+        it != components_.rend())
+        components_.erase(std::next(it).base());
+    hearing_.erase(component->sequence_);
+    if (const auto it = names_.find(LowerCase(component->name_));
+        it != names_.end() && it->second == component)
+        names_.erase(it);
     component->owner_ = nullptr;
 }
 
@@ -186,12 +214,59 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component)
         std::erase(freeNotifies_, component);
     // Everything this component owns hears of it too; a handler may free some of them.
-    for (size_t i = components_.size(); i > 0; --i) {
-        if (i > components_.size())
+    Broadcast(component, operation);
+}
+
+void TComponent::Hear(TComponent* component) {
+    if (component->owner_ == this)
+        hearing_.emplace(component->sequence_, component);
+}
+
+bool TComponent::PassedByBroadcasts() const {
+    const TClassInfo& cls = ClassType();
+    return cls.NotifiedByLinksOnly() && cls.Type() && *cls.Type() == typeid(*this) &&
+           components_.empty();
+}
+
+void TComponent::Broadcast(TComponent* component, TOperation operation) {
+    if (hearing_.empty() && (operation != opRemove || !component))
+        return;
+    // Last owned first, as the components stand now.
+    std::vector<std::pair<uint64_t, TComponent*>> targets(hearing_.rbegin(), hearing_.rend());
+    // Those passed by still hear of the removal of a component linked to them.
+    const auto linked = [&](TComponent* c) {
+        return operation == opRemove && component && c->owner_ == this &&
+               std::find(component->freeNotifies_.begin(), component->freeNotifies_.end(), c) !=
+                   component->freeNotifies_.end();
+    };
+    if (operation == opRemove && component) {
+        bool added = false;
+        for (TComponent* c : component->freeNotifies_)
+            if (c->owner_ == this && !hearing_.contains(c->sequence_)) {
+                targets.emplace_back(c->sequence_, c);
+                added = true;
+            }
+        if (added)
+            std::sort(targets.begin(), targets.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    for (const auto& [sequence, c] : targets) {
+        // Still owned (and so still alive) unless a handler freed it on the way.
+        const auto it = hearing_.find(sequence);
+        const bool hears = it != hearing_.end() && it->second == c;
+        if (c == component || (!hears && !linked(c)))
             continue;
-        TComponent* c = components_[i - 1];
-        if (c != component)
-            c->Notification(component, operation);
+        c->Notification(component, operation);
+    }
+    // Those heard from for the first time: a class that acts on links only, owning
+    // nothing, is passed by from now on.
+    for (const auto& [sequence, c] : targets) {
+        const auto it = hearing_.find(sequence);
+        if (it == hearing_.end() || it->second != c || c == component || c->classified_)
+            continue;
+        c->classified_ = true;
+        if (c->PassedByBroadcasts())
+            hearing_.erase(it);
     }
 }
 

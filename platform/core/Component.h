@@ -5,7 +5,10 @@
 #include "platform/core/Persistent.h"
 #include "platform/core/Set.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kw {
@@ -76,6 +79,12 @@ class TComponent : public TPersistent {
     // Frees every owned component, last first.
     void DestroyComponents();
 
+    // A class whose Notification acts only on components linked to it with FreeNotification
+    // names itself here; the owner's broadcast then passes its objects by when nothing
+    // they own or are linked to is concerned. A subclass that overrides Notification is
+    // told everything again.
+    using NotificationByLinksOnly = TComponent;
+
     // Parent relation for stored forms: controls nest in their parents, not their owners.
     virtual bool HasParent() const { return false; }
     virtual TComponent* GetParentComponent() const { return nullptr; }
@@ -96,10 +105,23 @@ class TComponent : public TPersistent {
   private:
     void ValidateRename(const std::string& name) const;
     void TearDown();
+    // Tells the owned components that hear broadcasts of `component` joining or leaving.
+    void Broadcast(TComponent* component, TOperation operation);
+    // Whether the owner's broadcast can pass this component by for good (it may still be
+    // told of components linked to it).
+    bool PassedByBroadcasts() const;
+    void Hear(TComponent* component);
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;   // owned, in insertion order
     std::vector<TComponent*> freeNotifies_; // mutual: each side lists the other
+    // The owned components the broadcast reaches, by insertion sequence: those not yet
+    // classified, those whose class hears everything, and those that own components.
+    std::map<uint64_t, TComponent*> hearing_;
+    // The owned components with a name, by the name in lower case.
+    std::unordered_map<std::string, TComponent*> names_;
+    uint64_t sequence_ = 0;   // order of insertion into the owner
+    bool classified_ = false; // the owner knows whether this one is in hearing_ for good
     std::string name_;
     intptr_t tag_ = 0;
     TComponentState state_;

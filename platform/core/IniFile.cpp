@@ -120,13 +120,22 @@ TIniText Load(const std::string& path) {
     return TIniText(contents.Text);
 }
 
-// A symbolic link is followed, so the link stays and its target is rewritten.
+// A symbolic link is followed, so the link stays and its target is rewritten, also when
+// the target does not exist yet.
 std::string WriteTarget(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? resolved : path;
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), link, sizeof link);
+        if (n < 0 || n == static_cast<ssize_t>(sizeof link))
+            Fail(path, "cannot read its symbolic link", n < 0 ? errno : ENAMETOOLONG);
+        const std::string to(link, static_cast<size_t>(n));
+        current = to.front() == '/' ? to : JoinPath(FolderOf(current), to);
+    }
+    Fail(path, "cannot follow its symbolic links", ELOOP);
 }
 
 void MakeFolders(const std::string& folder, const std::string& file) {
@@ -266,6 +275,18 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value) {
     WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteIntegers(const std::string& section,
+                             const std::vector<std::pair<std::string, int>>& values) {
+    for (const auto& [key, value] : values)
+        CheckWritable(fileName_, section, key, std::to_string(value));
+    Modify(fileName_, [&](TIniText& ini) {
+        bool changed = false;
+        for (const auto& [key, value] : values)
+            changed = ini.SetValue(section, key, std::to_string(value)) || changed;
+        return changed;
+    });
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,

@@ -4,6 +4,8 @@
 // can share one file without losing each other's keys.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kw {
 
@@ -18,6 +20,10 @@ class TIniFile {
     // plain decimal integer in the range of int.
     int ReadInteger(const std::string& section, const std::string& key, int def) const;
     void WriteInteger(const std::string& section, const std::string& key, int value);
+    // Several keys of one section in one locked read-modify-write, in the order given, so
+    // that another process never sees or leaves a mix of two records.
+    void WriteIntegers(const std::string& section,
+                       const std::vector<std::pair<std::string, int>>& values);
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     void WriteString(const std::string& section, const std::string& key, const std::string& value);

@@ -94,6 +94,8 @@ TIniText::TIniText(std::string_view text) {
         text.remove_prefix(end < text.size() ? end + 1 : end);
     }
     crlf_ = !lines_.empty() && lines_.front().Raw.ends_with('\r');
+    if (!finalNewline_ && !lines_.empty())
+        lines_.back().Unended = true;
 }
 
 TIniText::TLine TIniText::ParseLine(std::string raw) {
@@ -176,7 +178,10 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
             std::string text = std::string(raw.substr(0, start)) + Encode(value);
             if (raw.ends_with('\r'))
                 text += '\r';
+            const bool unended = line.Unended;
             line = ParseLine(std::move(text));
+            line.Unended = unended;
+            edited_ = true;
             return true;
         }
         if (inFirst)
@@ -186,6 +191,7 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
     if (insertAt) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt),
                       MakeKeyLine(key, value));
+        edited_ = true;
         return true;
     }
     if (!lines_.empty() && !IsBlankLine(lines_.back().Raw))
@@ -196,6 +202,7 @@ bool TIniText::SetValue(std::string_view section, std::string_view key, std::str
     lines_.push_back(MakeLine(std::move(header)));
     lines_.push_back(MakeKeyLine(key, value));
     finalNewline_ = true;
+    edited_ = true;
     return true;
 }
 
@@ -207,6 +214,7 @@ bool TIniText::EraseSection(std::string_view section) {
             inSection = SameName(line.Name, section);
         return inSection;
     });
+    edited_ = edited_ || lines_.size() != before;
     return lines_.size() != before;
 }
 
@@ -218,6 +226,7 @@ bool TIniText::DeleteKey(std::string_view section, std::string_view key) {
             inSection = SameName(line.Name, section);
         return inSection && line.Kind == TLineKind::Key && SameName(line.Name, key);
     });
+    edited_ = edited_ || lines_.size() != before;
     return lines_.size() != before;
 }
 
@@ -225,7 +234,9 @@ std::string TIniText::Text() const {
     std::string text = bom_;
     for (size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i].Raw;
-        if (i + 1 < lines_.size() || finalNewline_)
+        if (edited_ && crlf_ && lines_[i].Unended && !lines_[i].Raw.ends_with('\r'))
+            text += '\r';
+        if (i + 1 < lines_.size() || finalNewline_ || edited_)
             text += '\n';
     }
     return text;

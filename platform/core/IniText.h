@@ -39,6 +39,7 @@ class TIniText {
         TLineKind Kind = TLineKind::Other;
         std::string Name;  // section or key name, trimmed
         std::string Value; // a key's value, as Find returns it
+        bool Unended = false; // the file's last line, read without a line ending
     };
 
     static TLine ParseLine(std::string Raw);
@@ -48,6 +49,9 @@ class TIniText {
     std::string bom_;          // a UTF-8 byte-order mark at the start, kept as it was
     std::vector<TLine> lines_; // in file order
     bool finalNewline_ = true; // the last line ends with '\n'
+    // Changed since read: then the file ends with a line ending, and the line that was
+    // last without one takes the file's, as others may now follow it.
+    bool edited_ = false;
     bool crlf_ = false;        // lines end with "\r\n": new lines do the same
 };
 

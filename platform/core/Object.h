@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace kw {
@@ -38,15 +39,28 @@ class TClassInfo {
     bool Creatable() const { return static_cast<bool>(factory_); }
     TComponent* Create(TComponent* owner) const;
 
+    // The C++ type described; an object whose dynamic type is another one (a subclass
+    // without a description of its own) is not fully described by this.
+    const std::type_info* Type() const { return type_; }
+    // Components of this class act in Notification only on components linked to them with
+    // FreeNotification, which tell them directly: the owner's broadcast can pass them by.
+    bool NotifiedByLinksOnly() const { return notifiedByLinksOnly_; }
+
     // Used while the class description is built (see TypeInfo.h).
     std::vector<TPropInfo>& MutableProperties() { return props_; }
     void SetFactory(Factory f) { factory_ = std::move(f); }
+    void SetType(const std::type_info& type, bool notifiedByLinksOnly) {
+        type_ = &type;
+        notifiedByLinksOnly_ = notifiedByLinksOnly;
+    }
 
   private:
     std::string name_;
     const TClassInfo* parent_;
     std::vector<TPropInfo> props_;
     Factory factory_;
+    const std::type_info* type_ = nullptr;
+    bool notifiedByLinksOnly_ = false;
 };
 
 // Declares the class-info members of a class; the class then defines StaticClass() in

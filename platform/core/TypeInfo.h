@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace kw {
@@ -229,11 +230,36 @@ template <class C> class TClassInfoBuilder {
     TClassInfo& info_;
 };
 
+namespace detail {
+
+template <class Member> struct DeclaringClass;
+template <class D, class R, class... A> struct DeclaringClass<R (D::*)(A...)> { using type = D; };
+
+// Whether the Notification that C's objects run is declared by a class that names itself
+// as acting only on linked components (its own `NotificationByLinksOnly`): an override
+// further down makes the answer no.
+template <class C> struct NotificationProbe : C {
+    static constexpr bool ByLinksOnly() {
+        using D = typename DeclaringClass<decltype(&NotificationProbe::Notification)>::type;
+        return std::is_same_v<typename D::NotificationByLinksOnly, D>;
+    }
+};
+
+template <class C> constexpr bool NotifiedByLinksOnly() {
+    if constexpr (requires { typename C::NotificationByLinksOnly; })
+        return NotificationProbe<C>::ByLinksOnly();
+    else
+        return false;
+}
+
+} // namespace detail
+
 // Makes the class description of C once: name, base, and the properties `publish` adds.
 template <class C, class Publish>
 const TClassInfo& DescribeClass(const char* name, const TClassInfo& base, Publish publish) {
     static TClassInfo info(name, &base);
     static const bool published = [&] {
+        info.SetType(typeid(C), detail::NotifiedByLinksOnly<C>());
         TClassInfoBuilder<C> builder(info);
         publish(builder);
         return true;

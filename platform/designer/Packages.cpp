@@ -3,6 +3,7 @@
 #include "platform/core/Strings.h"
 #include "platform/designer/ComponentEditor.h"
 #include "platform/designer/Palette.h"
+#include "platform/designer/PropertyEditors.h"
 
 namespace kw {
 
@@ -71,6 +72,7 @@ std::vector<std::string> RegisteredPackages() {
 void ResetDesignTime() {
     ClearPalette();
     ClearComponentEditors();
+    ClearPropertyEditors();
     for (TPackage& p : Packages())
         p.Loaded = false;
 }

@@ -30,7 +30,7 @@ bool PackageLoaded(std::string_view name);
 // The names of the known packages, in the order they were first named.
 std::vector<std::string> RegisteredPackages();
 
-// Ends the design session: empties the palette and the component editors and marks every
+// Ends the design session: empties the palette, the component and property editors and marks every
 // package as not loaded, so the next LoadPackage registers again.
 void ResetDesignTime();
 

@@ -26,6 +26,7 @@ enum class TPropertyAttribute : uint8_t {
     paSortList,    // the list is shown sorted
     paMultiSelect, // can be edited on several components at once
     paReadOnly,
+    paSubProperties, // a nested object whose properties are listed under it
 };
 using TPropertyAttributes = TSet<TPropertyAttribute>;
 using enum TPropertyAttribute;

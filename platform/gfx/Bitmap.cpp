@@ -83,6 +83,14 @@ void TBitmap::SetTransparent(bool transparent) {
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
+    DrawKeyed(canvas, r, transparent_);
+}
+
+void TBitmap::DrawTransparent(TCanvas& canvas, const TRect& r) const {
+    DrawKeyed(canvas, r, true);
+}
+
+void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
     DeviceContext* dc = canvas.Context();
     if (!dc || Empty())
         return;
@@ -91,7 +99,6 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& r) const {
     const Surface copy = p.Target() == &image_.pixels ? image_.pixels : Surface();
     const Surface& src = p.Target() == &image_.pixels ? copy : image_.pixels;
     const uint32_t key = ColorToPixel(TransparentColor());
-    const bool keyed = transparent_;
     const bool blended = !image_.alpha.empty();
     if (!blended && r.Width() == src.Width() && r.Height() == src.Height()) {
         // Unscaled: whole rows, the transparent colour masking pixels out of each.

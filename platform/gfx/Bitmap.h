@@ -48,6 +48,8 @@ class TBitmap : public TGraphic {
     void SetTransparent(bool transparent);
 
     void Draw(TCanvas& canvas, const TRect& r) const override;
+    // Draws as with Transparent set, whatever it is: the transparent colour left out.
+    void DrawTransparent(TCanvas& canvas, const TRect& r) const;
     void LoadFromBytes(std::span<const uint8_t> data) override;
     std::vector<uint8_t> SaveToBytes() const override;
     std::unique_ptr<TGraphic> NewEmpty() const override { return std::make_unique<TBitmap>(); }
@@ -65,6 +67,7 @@ class TBitmap : public TGraphic {
 
   private:
     void SyncCanvasClip();
+    void DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const;
 
     RgbaImage image_;
     std::unique_ptr<TCanvas> canvas_; // made on first use, draws on image_.pixels

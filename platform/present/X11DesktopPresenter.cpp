@@ -29,10 +29,10 @@ struct X11DesktopPresenter::Impl {
     explicit Impl(const std::string& name) : c(name) {}
 
     ~Impl() {
+        if (gc) // on a lost connection Xlib drops the request and frees the memory
+            XFreeGC(c.display, gc);
         if (c.Lost())
             return;
-        if (gc)
-            XFreeGC(c.display, gc);
         if (window)
             XDestroyWindow(c.display, window);
     }

@@ -13,6 +13,8 @@
 #include <X11/extensions/shape.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -78,20 +80,27 @@ struct X11Presenter::Impl {
     HWND xFocus = 0;
     HWND lastForeground = 0;
     bool focusLeft = false; // a FocusOut came in this batch; the server is asked after it
+    // The window the focus was last asked for, until its FocusIn comes (or a second passed):
+    // focus events before it are from earlier changes.
+    HWND pendingFocus = 0;
+    std::chrono::steady_clock::time_point pendingSince;
     bool grabbed = false;
 
     // The overlay: its window, the mask as last shown and where it was shown.
     ::Window overlay = 0;
     std::unique_ptr<x11::Image> overlayImage;
-    Surface overlayShown;
     TRect overlayRect;
     bool overlayMapped = false;
 
     explicit Impl(const std::string& name) : c(name) {}
 
     ~Impl() {
-        if (c.Lost())
+        if (c.Lost()) {
+            // Xlib drops requests on a lost connection; the GC's memory is still ours.
+            if (gc)
+                XFreeGC(c.display, gc);
             return;
+        }
         if (grabbed)
             XUngrabPointer(c.display, CurrentTime);
         for (auto& [h, n] : windows)
@@ -422,8 +431,11 @@ struct X11Presenter::Impl {
         for (HWND h : tops)
             if (Native* n = Find(h))
                 SetTransient(*n);
-        for (HWND h : tops)
-            if (Native* n = Find(h)) {
+        // Mapped from the bottom up, so that a window manager putting each new window on
+        // top finds them in order.
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+            if (Native* n = Find(*it)) {
+                const HWND h = *it;
                 const MapState wanted = !IsWindowVisible(h) ? MapState::Withdrawn
                                         : IsIconic(h)       ? MapState::Iconic
                                                             : MapState::Normal;
@@ -460,41 +472,74 @@ struct X11Presenter::Impl {
             gc = XCreateGC(c.display, overlay, 0, nullptr);
     }
 
-    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
-    // override-redirect window shaped to the mask's pixels.
-    bool SyncOverlay(bool windowsChanged) {
-        const Surface& mask = ScreenOverlay();
-        const bool maskChanged = !(mask == overlayShown);
-        if (!maskChanged && !(windowsChanged && overlayMapped))
-            return false;
-        if (maskChanged)
-            overlayShown = mask;
-        TRect box{mask.Width(), mask.Height(), 0, 0};
-        std::vector<XRectangle> shape;
+    // The overlay's mask as rectangles of changed pixels (runs of a row, merged with the
+    // rows below while they span the same columns), and the mask values inside them.
+    struct OverlayShape {
+        std::vector<TRect> rects;
+        std::vector<uint32_t> values; // rect by rect, row by row
+        friend bool operator==(const OverlayShape&, const OverlayShape&) = default;
+    };
+
+    OverlayShape overlayShown;
+
+    static OverlayShape ShapeOf(const Surface& mask) {
+        OverlayShape shape;
+        const std::vector<uint32_t> zeros(static_cast<std::size_t>(mask.Width()), 0);
+        const std::size_t rowBytes = zeros.size() * sizeof(uint32_t);
+        std::vector<std::size_t> open; // indexes of the rectangles that reach the last row
+        std::vector<std::size_t> next;
         for (int y = 0; y < mask.Height(); ++y) {
             const uint32_t* row = mask.Row(y);
-            for (int x = 0; x < mask.Width();) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
+            next.clear();
+            if (std::memcmp(row, zeros.data(), rowBytes) != 0) {
+                std::size_t o = 0;
+                for (int x = 0; x < mask.Width();) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    const int start = x;
+                    while (x < mask.Width() && row[x])
+                        ++x;
+                    while (o < open.size() && shape.rects[open[o]].Right <= start)
+                        ++o;
+                    if (o < open.size() && shape.rects[open[o]].Left == start &&
+                        shape.rects[open[o]].Right == x) {
+                        shape.rects[open[o]].Bottom = y + 1;
+                        next.push_back(open[o++]);
+                    } else {
+                        shape.rects.push_back({start, y, x, y + 1});
+                        next.push_back(shape.rects.size() - 1);
+                    }
                 }
-                const int start = x;
-                while (x < mask.Width() && row[x])
-                    ++x;
-                shape.push_back({static_cast<short>(start), static_cast<short>(y),
-                                 static_cast<unsigned short>(x - start), 1});
-                box.Left = std::min(box.Left, start);
-                box.Right = std::max(box.Right, x);
-                box.Top = std::min(box.Top, y);
-                box.Bottom = y + 1;
             }
+            open.swap(next);
         }
-        if (shape.empty()) {
+        for (const TRect& r : shape.rects)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                shape.values.insert(shape.values.end(), mask.Row(y) + r.Left,
+                                    mask.Row(y) + r.Right);
+        return shape;
+    }
+
+    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
+    // override-redirect window shaped to them; only those pixels travel.
+    bool SyncOverlay(bool windowsChanged) {
+        OverlayShape shape = ShapeOf(ScreenOverlay());
+        const bool maskChanged = !(shape == overlayShown);
+        if (!maskChanged && !(windowsChanged && overlayMapped))
+            return false;
+        if (shape.rects.empty()) {
             if (overlayMapped)
                 XUnmapWindow(c.display, overlay);
             overlayMapped = false;
+            overlayShown = std::move(shape);
             return maskChanged;
         }
+        TRect box = shape.rects.front();
+        for (const TRect& r : shape.rects)
+            box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top),
+                   std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)};
         if (!overlay)
             MakeOverlay();
         if (box != overlayRect) {
@@ -504,20 +549,28 @@ struct X11Presenter::Impl {
                               static_cast<unsigned>(box.Height()));
             overlayImage->Resize(box.Width(), box.Height());
         }
+        std::vector<XRectangle> inBox;
+        for (const TRect& r : shape.rects)
+            inBox.push_back(
+                {static_cast<short>(r.Left - box.Left), static_cast<short>(r.Top - box.Top),
+                 static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
         if (maskChanged)
-            XShapeCombineRectangles(c.display, overlay, ShapeBounding, -box.Left, -box.Top,
-                                    shape.data(), static_cast<int>(shape.size()), ShapeSet,
-                                    YXBanded);
-        for (const XRectangle& run : shape)
-            for (int x = run.x; x < run.x + run.width; ++x)
-                overlayImage->SetPixel(x - box.Left, run.y - box.Top, ScreenPixel(x, run.y));
+            XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
+                                    static_cast<int>(inBox.size()), ShapeSet, Unsorted);
+        for (const TRect& r : shape.rects)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    overlayImage->SetPixel(x - box.Left, y - box.Top, ScreenPixel(x, y));
         if (!overlayMapped) {
             XMapRaised(c.display, overlay);
             overlayMapped = true;
         }
-        overlayImage->Put(overlay, gc, Bounds(0, 0, box.Width(), box.Height()));
-        ++rectsSent;
-        pixelsSent += static_cast<std::size_t>(box.Width()) * box.Height();
+        for (const XRectangle& r : inBox) {
+            overlayImage->Put(overlay, gc, Bounds(r.x, r.y, r.width, r.height));
+            ++rectsSent;
+            pixelsSent += static_cast<std::size_t>(r.width) * r.height;
+        }
+        overlayShown = std::move(shape);
         return true;
     }
 
@@ -531,8 +584,27 @@ struct X11Presenter::Impl {
         if (foreground && (!n || !n->viewable))
             return; // not on the screen yet: next frame
         lastForeground = foreground;
-        if (n && xFocus != foreground)
+        if (!n || xFocus == foreground)
+            return;
+        xFocus = foreground;
+        pendingFocus = foreground;
+        pendingSince = std::chrono::steady_clock::now();
+        if (!wm) {
             XSetInputFocus(c.display, n->xid, RevertToParent, lastEventTime);
+            return;
+        }
+        // A window manager keeps the focus its own way: ask it, as the program that has
+        // the focus now.
+        const Native* focused = xFocus ? Find(xFocus) : nullptr;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = n->xid;
+        e.xclient.message_type = c.Intern("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1; // from an application
+        e.xclient.data.l[1] = static_cast<long>(lastEventTime);
+        e.xclient.data.l[2] = focused ? static_cast<long>(focused->xid) : 0;
+        XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
 
     void SyncGrab() {
@@ -583,7 +655,15 @@ struct X11Presenter::Impl {
             InjectMouseMove(x, y);
     }
 
+    bool FocusPending() const {
+        return pendingFocus &&
+               std::chrono::steady_clock::now() - pendingSince < std::chrono::seconds(1);
+    }
+
     void OnFocusIn(Native& n) {
+        if (FocusPending() && pendingFocus != n.hwnd)
+            return;
+        pendingFocus = 0;
         xFocus = n.hwnd;
         const HWND active = GetActiveWindow();
         if (IsApplicationActive() && active == n.hwnd)
@@ -602,6 +682,8 @@ struct X11Presenter::Impl {
         if (!focusLeft)
             return;
         focusLeft = false;
+        if (FocusPending())
+            return;
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(c.display, &focus, &revert);
@@ -642,6 +724,8 @@ struct X11Presenter::Impl {
     void OnMapChange(Native& n, bool mapped) {
         if (mapped) {
             n.viewable = true;
+            stacking.clear(); // restacked once the server (or window manager) has it
+
             n.image->Put(n.xid, gc, Bounds(0, 0, n.image->Width(), n.image->Height()));
             if (n.state == MapState::Iconic) {
                 // The window manager restored it.
@@ -824,6 +908,11 @@ Surface X11Presenter::ReadBack(HWND window) const {
     if (!n || impl_->c.Lost())
         return {};
     return x11::ReadWindow(impl_->c, n->xid, n->rect.Width(), n->rect.Height());
+}
+
+void X11Presenter::Sync() const {
+    if (!impl_->c.Lost())
+        XSync(impl_->c.display, False);
 }
 
 std::size_t X11Presenter::RectanglesSent() const {

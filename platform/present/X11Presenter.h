@@ -44,6 +44,8 @@ class X11Presenter : public Presenter {
     // Surface colours; for checking what was really shown.
     Surface ReadBack(HWND window) const;
 
+    // Waits until the server has handled every request sent so far.
+    void Sync() const;
     // What travelled to the server: rectangles and pixels put since the presenter was made.
     std::size_t RectanglesSent() const;
     std::size_t PixelsSent() const;

@@ -21,7 +21,8 @@ struct ReadOptions {
 };
 
 // The text of `root` and its children: each component's published properties in
-// declaration order under their stored rules.
+// declaration order under their stored rules. Strings are written in ASCII (#nnn codes);
+// a form whose names hold letters beyond ASCII starts with a UTF-8 byte order mark.
 std::string WriteComponentText(TComponent* root);
 // Raises EFileError when the file cannot be written.
 void WriteComponentTextFile(TComponent* root, const std::string& path);
@@ -29,7 +30,8 @@ void WriteComponentTextFile(TComponent* root, const std::string& path);
 // Creates the form's root with `owner` (may be null) and its components with the root
 // as their owner, sets their properties in file order while they are loading, binds
 // their events by name, resolves component references, sets parents from the nesting
-// and calls Loaded on each in creation order. On any error everything it created is
+// and calls Loaded on each in creation order. Strings whose bytes are not UTF-8 are
+// converted from StoredFormCodePage() (CodePage.h). On any error everything it created is
 // freed and EReadError says what was wrong and on which line.
 TComponent* ReadComponentText(const std::string& text, TComponent* owner,
                               const ReadOptions& options = {});

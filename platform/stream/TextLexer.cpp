@@ -164,19 +164,17 @@ void TTextLexer::FailCharacter() {
              "start of the file, is allowed",
              line_);
     if (pos_ == 0 && (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")))
-        Fail("UTF-16 byte order mark: the stored form must be UTF-8 or a single-byte code page",
+        Fail("UTF-16 byte order mark: stored forms are read as UTF-8 or in a code page, not UTF-16",
              line_);
     uint32_t cp = 0;
-    if (const size_t len = ReadUtf8(text_, pos_, cp))
-        Fail(
-            "Character U+" +
-                [cp] {
-                    char buf[16];
-                    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(cp));
-                    return std::string(buf);
-                }() +
-                " ('" + std::string(text_.substr(pos_, len)) + "') cannot start a token",
-            line_);
+    if (const size_t len = ReadUtf8(text_, pos_, cp)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        // The character itself only when it shows: C1 controls are named by their code.
+        const std::string shown =
+            cp >= 0xA0 ? " ('" + std::string(text_.substr(pos_, len)) + "')" : std::string();
+        Fail("Character " + std::string(code) + shown + " cannot start a token", line_);
+    }
     Fail("Invalid character " + CharName(text_[pos_]) + ": it cannot start a token", line_);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/stream/TextTree.h"
 #include "platform/stream/TextValues.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace kw {
@@ -23,6 +24,10 @@ class TTextWriter {
 
     std::string Write() {
         WriteComponent(*root_, 0);
+        // Strings are ASCII; names with letters beyond it are UTF-8, which the byte order
+        // mark announces to readers that would otherwise take a code page.
+        if (std::any_of(out_.begin(), out_.end(), [](char c) { return (c & 0x80) != 0; }))
+            out_.insert(0, "\xEF\xBB\xBF");
         return std::move(out_);
     }
 

@@ -1,9 +1,34 @@
 #include "platform/win/Surface.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
+#include <new>
+#include <string>
 #include <utility>
 
 namespace kw {
+
+namespace {
+
+// The pixels of a surface of the given size, or a clear error when there would be too many
+// to hold (or memory runs out).
+std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const auto tooLarge = [&] {
+        return EOutOfResources("A surface of " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels cannot be allocated");
+    };
+    if (count > Surface::kMaxPixels)
+        throw tooLarge();
+    try {
+        return std::vector<uint32_t>(count, fill);
+    } catch (const std::bad_alloc&) {
+        throw tooLarge();
+    }
+}
+
+} // namespace
 
 SurfaceTraffic& SurfaceTrafficCounters() {
     static SurfaceTraffic traffic;
@@ -12,7 +37,7 @@ SurfaceTraffic& SurfaceTrafficCounters() {
 
 Surface::Surface(int width, int height, uint32_t fill)
     : width_(std::max(0, width)), height_(std::max(0, height)), stride_(width_),
-      pixels_(static_cast<size_t>(width_) * height_, fill) {
+      pixels_(AllocatePixels(width_, height_, fill)) {
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
 }
 
@@ -60,7 +85,7 @@ bool operator==(const Surface& a, const Surface& b) {
 }
 
 void Surface::Reallocate(int stride, int rows, uint32_t fill) {
-    std::vector<uint32_t> next(static_cast<size_t>(stride) * rows, fill);
+    std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
     SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     const int keepRows = std::min(rows, height_);
     const int keepColumns = std::min(stride, width_);
@@ -87,8 +112,12 @@ void Surface::Resize(int width, int height, uint32_t fill) {
             const int64_t more = static_cast<int64_t>(have) + have / 2;
             return static_cast<int>(std::clamp<int64_t>(more, needed, INT32_MAX));
         };
-        const int stride = grown(width, stride_);
-        const int rows = grown(height, CapacityRows());
+        int stride = grown(width, stride_);
+        int rows = grown(height, CapacityRows());
+        if (area(stride, rows) > kMaxPixels) {
+            stride = width;
+            rows = height;
+        }
         Reallocate(stride, rows, fill);
     } else if (area(width, height) * 4 < area(stride_, CapacityRows())) {
         // Far smaller than the storage: give the memory back.

@@ -20,6 +20,9 @@ SurfaceTraffic& SurfaceTrafficCounters();
 
 class Surface {
   public:
+    // The most pixels a surface holds (256 MB); a larger one is an EOutOfResources.
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 26;
+
     Surface() = default;
     Surface(int width, int height, uint32_t fill = 0);
     // Copies hold the pixels only, not the spare capacity.

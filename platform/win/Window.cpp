@@ -19,6 +19,14 @@ using detail::WindowRecord;
 
 namespace {
 
+// A top-level window keeps the pixels of at most this many columns and rows: more than any
+// screen shows, and a window as large as the coordinate range allows would need gigabytes.
+constexpr int kMaxSurfaceExtent = 4096;
+
+int SurfaceExtent(int extent) {
+    return std::min(extent, kMaxSurfaceExtent);
+}
+
 constexpr DWORD kStateStyles = WS_MINIMIZE | WS_MAXIMIZE;
 
 std::size_t BandStart(const std::vector<HWND>& list) {
@@ -87,8 +95,7 @@ bool ZOrderWouldChange(const WindowRecord& w, HWND after) {
 }
 
 void NormalizeWindowPos(const WindowRecord& w, WINDOWPOS& wp) {
-    wp.cx = std::max(0, wp.cx);
-    wp.cy = std::max(0, wp.cy);
+    ClampBounds(wp.x, wp.y, wp.cx, wp.cy);
     if (wp.flags & SWP_NOMOVE) {
         wp.x = w.rect.Left;
         wp.y = w.rect.Top;
@@ -159,7 +166,8 @@ void ApplyWindowPos(WindowRecord& w, const WINDOWPOS& wp) {
     const bool sized = !(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED);
     if (detail::IsTopLevel(w)) {
         if (sized)
-            w.surface.Resize(w.rect.Width(), w.rect.Height(), GetSysColor(COLOR_WINDOW));
+            w.surface.Resize(SurfaceExtent(w.rect.Width()), SurfaceExtent(w.rect.Height()),
+                             GetSysColor(COLOR_WINDOW));
         if (wp.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))
             detail::InvalidateAll(w.handle, true);
         else if (sized)
@@ -266,7 +274,8 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
     rec->text = windowName;
     rec->style = style & ~(WS_VISIBLE | kStateStyles);
     rec->exStyle = exStyle;
-    rec->rect = Bounds(x, y, std::max(0, width), std::max(0, height));
+    ClampBounds(x, y, width, height);
+    rec->rect = Bounds(x, y, width, height);
     rec->proc = proc ? proc : DefaultWindowProcedure();
     rec->doubleClicks = doubleClicks;
     if (style & WS_CHILD) {
@@ -274,7 +283,8 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
         p->children.insert(p->children.begin(), h);
     } else {
         rec->owner = parent ? GetAncestorTopLevel(parent) : 0;
-        rec->surface = Surface(rec->rect.Width(), rec->rect.Height(), GetSysColor(COLOR_WINDOW));
+        rec->surface = Surface(SurfaceExtent(rec->rect.Width()), SurfaceExtent(rec->rect.Height()),
+                               GetSysColor(COLOR_WINDOW));
     }
     WindowRecord& w = *rec;
     s.windows.emplace(h, std::move(rec));
@@ -441,7 +451,8 @@ HWND SetParent(HWND h, HWND newParent) {
         p->children.insert(p->children.begin(), h);
     } else {
         w->parent = 0;
-        w->surface = Surface(w->rect.Width(), w->rect.Height(), GetSysColor(COLOR_WINDOW));
+        w->surface = Surface(SurfaceExtent(w->rect.Width()), SurfaceExtent(w->rect.Height()),
+                             GetSysColor(COLOR_WINDOW));
         PlaceInZOrder(*w, HWND_TOP);
     }
     detail::InvalidateAll(h, true);

@@ -74,6 +74,15 @@ TEST_F(ControlsTest, FreedCaptureControlAndPopupMenuAreForgotten) {
     EXPECT_EQ(GetCapture(), 0u);
 }
 
+TEST_F(ControlsTest, APopupMenuTakenToAnotherOwnerIsForgottenByTheControlsOfTheFirst) {
+    auto* g = new TGraphicControl(root.get());
+    auto* menu = new TPopupMenu(root.get()); // g has heard a broadcast: its class is known
+    g->SetPopupMenu(menu);
+    TOwnedPtr<TComponent> elsewhere(new TComponent(nullptr));
+    elsewhere->InsertComponent(menu);
+    EXPECT_EQ(g->PopupMenu(), nullptr);
+}
+
 TEST_F(ControlsTest, WindowsGoWithTheirControls) {
     TForm* form = NewForm();
     auto* panel = new TPanel(root.get());

@@ -161,6 +161,40 @@ TEST_F(MouseRoutingTest, SpeedButtonLooksPressedWhileHeldOverIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A flat button is raised ("hot") exactly while the pointer is over it, also while it is
+// held and dragged off, and after a release outside it.
+TEST_F(MouseRoutingTest, FlatSpeedButtonDropsItsHotFrameOnceThePointerIsOutside) {
+    auto* sb = new TSpeedButton(root.get());
+    sb->SetBounds(100, 10, 23, 22);
+    sb->SetFlat(true);
+    sb->SetParent(panel);
+    const uint32_t highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    // The top-left pixel: the raised frame's highlight, or the face when drawn flat.
+    auto corner = [&] { return ScreenPixel(origin.X + 100, origin.Y + 10); };
+    Move(110, 20);
+    EXPECT_TRUE(sb->Hot());
+    EXPECT_EQ(corner(), highlight);
+    Press();
+    Move(190, 90); // dragged off, the button held
+    EXPECT_FALSE(sb->Hot());
+    EXPECT_NE(corner(), highlight);
+    Move(111, 21);
+    EXPECT_TRUE(sb->Hot());
+    Move(190, 90);
+    Release();
+    EXPECT_FALSE(sb->Hot()) << "flat at once, not at the next move";
+    EXPECT_NE(corner(), highlight);
+    EXPECT_EQ(corner(), GetSysColor(COLOR_BTNFACE));
+    // Released over it after a drag off and back: raised.
+    Move(110, 20);
+    Press();
+    Move(190, 90);
+    Move(112, 22);
+    Release();
+    EXPECT_TRUE(sb->Hot());
+    EXPECT_EQ(corner(), highlight);
+}
+
 TEST_F(MouseRoutingTest, GroupedSpeedButtonsStayDownOneAtATime) {
     auto* a = new TSpeedButton(root.get());
     auto* b = new TSpeedButton(root.get());

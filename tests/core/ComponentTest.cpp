@@ -3,8 +3,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypeInfo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kw;
@@ -160,4 +162,140 @@ TEST(Component, DeleteWithoutFreeStillReleasesOwnedComponents) {
     auto* root = new Probe(nullptr);
     new Probe(new Probe(root));
     delete root; // ASan would report a leak or a use after free
+}
+
+namespace {
+
+// Counts what reaches its Notification; described, so its class is known to override it.
+class Listener : public TComponent {
+    KW_CLASS(Listener, TComponent)
+  public:
+    using TComponent::TComponent;
+    std::vector<std::pair<TComponent*, TOperation>> heard;
+
+  protected:
+    void Notification(TComponent* c, TOperation op) override {
+        heard.emplace_back(c, op);
+        TComponent::Notification(c, op);
+    }
+};
+
+const TClassInfo& Listener::StaticClass() {
+    return DescribeClass<Listener>("Listener", TComponent::StaticClass(), [](auto&) {});
+}
+
+// The same, without a description of its own: its class info is TComponent's.
+class UndescribedListener : public TComponent {
+  public:
+    using TComponent::TComponent;
+    std::vector<std::pair<TComponent*, TOperation>> heard;
+
+  protected:
+    void Notification(TComponent* c, TOperation op) override {
+        heard.emplace_back(c, op);
+        TComponent::Notification(c, op);
+    }
+};
+
+} // namespace
+
+TEST(Component, OnlyClassesThatActOnLinksAlonePassOnTheBroadcast) {
+    EXPECT_TRUE(TComponent::StaticClass().NotifiedByLinksOnly());
+    EXPECT_FALSE(Listener::StaticClass().NotifiedByLinksOnly());
+    EXPECT_FALSE(Probe::StaticClass().NotifiedByLinksOnly());
+}
+
+TEST(Component, EveryOverridingComponentHearsEveryJoiningAndLeaving) {
+    TOwnedPtr<TComponent> root(new TComponent(nullptr));
+    auto* described = new Listener(root.get());
+    auto* plainOwner = new TComponent(root.get());
+    auto* undescribed = new UndescribedListener(root.get());
+    // Many plain siblings, each heard of by the listeners, none of them listening.
+    std::vector<TComponent*> plain;
+    for (int i = 0; i < 50; ++i)
+        plain.push_back(new TComponent(root.get()));
+    // The plain owner gains a listener of its own only now: it must pass broadcasts on.
+    auto* nested = new Listener(plainOwner);
+    auto* late = new TComponent(root.get());
+    plain[10]->Free();
+    late->Free();
+
+    // Each listener hears what joined after it and everything that left.
+    const auto count = [](const auto& heard, TOperation op) {
+        return std::count_if(heard.begin(), heard.end(), [op](auto& h) { return h.second == op; });
+    };
+    EXPECT_EQ(count(described->heard, opInsert), 2 + 50 + 1);
+    EXPECT_EQ(count(undescribed->heard, opInsert), 50 + 1);
+    EXPECT_EQ(count(nested->heard, opInsert), 1); // `late`, through its plain owner
+    for (const auto* listener : {&described->heard, &undescribed->heard, &nested->heard}) {
+        ASSERT_GE(listener->size(), 2u);
+        EXPECT_EQ(listener->at(listener->size() - 2), std::make_pair(plain[10], opRemove));
+        EXPECT_EQ(listener->back(), std::make_pair(late, opRemove));
+    }
+}
+
+TEST(Component, TheBroadcastGoesLastOwnedFirstAndSurvivesAHandlerFreeingOthers) {
+    std::vector<std::string> order;
+    class Freer : public TComponent {
+      public:
+        Freer(TComponent* owner, std::string label, std::vector<std::string>& order)
+            : TComponent(owner), label_(std::move(label)), order_(order) {}
+        TComponent* victim = nullptr;
+
+      protected:
+        void Notification(TComponent* c, TOperation op) override {
+            order_.push_back(label_);
+            if (op == opInsert && victim) {
+                TComponent* v = std::exchange(victim, nullptr);
+                v->Free();
+            }
+            TComponent::Notification(c, op);
+        }
+
+      private:
+        std::string label_;
+        std::vector<std::string>& order_;
+    };
+    TOwnedPtr<TComponent> root(new TComponent(nullptr));
+    new Freer(root.get(), "a", order);
+    auto* b = new Freer(root.get(), "b", order);
+    auto* c = new Freer(root.get(), "c", order);
+    c->victim = b; // c, heard first, frees b before b's turn
+    order.clear();
+    new TComponent(root.get());
+    // c, then b's removal told to c and a, then a for the insertion: each hears each
+    // change once, and b, freed, hears nothing.
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "c", "a", "a"}));
+}
+
+TEST(Component, NamesAreFoundAfterRenamesRemovalsAndMoves) {
+    TOwnedPtr<Probe> root(new Probe(nullptr));
+    TOwnedPtr<Probe> other(new Probe(nullptr));
+    auto* a = new Probe(root.get());
+    a->SetName("Alpha");
+    EXPECT_EQ(root->FindComponent("ALPHA"), a);
+    a->SetName("alpha"); // a change of case keeps it found
+    EXPECT_EQ(root->FindComponent("Alpha"), a);
+    a->SetName("Beta");
+    EXPECT_EQ(root->FindComponent("alpha"), nullptr);
+    EXPECT_EQ(root->FindComponent("beta"), a);
+    auto* b = new Probe(root.get());
+    EXPECT_NO_THROW(b->SetName("Alpha")); // the old name is free again
+    EXPECT_THROW(b->SetName("BETA"), EComponentError);
+    EXPECT_EQ(root->FindComponent("Alpha"), b);
+
+    other->InsertComponent(a); // moves with its name
+    EXPECT_EQ(root->FindComponent("Beta"), nullptr);
+    EXPECT_EQ(other->FindComponent("Beta"), a);
+    auto* clash = new Probe(nullptr);
+    clash->SetName("beta");
+    EXPECT_THROW(other->InsertComponent(clash), EComponentError);
+    EXPECT_EQ(other->FindComponent("Beta"), a);
+    clash->Free();
+
+    b->Free();
+    EXPECT_EQ(root->FindComponent("Alpha"), nullptr);
+    a->SetName("");
+    EXPECT_EQ(other->FindComponent("Beta"), nullptr);
+    EXPECT_EQ(other->FindComponent(""), nullptr);
 }

@@ -303,6 +303,38 @@ TEST_F(IniFileTest, WriteThroughASymbolicLinkKeepsTheLink) {
     EXPECT_EQ(ReadAll(Path("real.ini")), "[S]\nk=2\n");
 }
 
+TEST_F(IniFileTest, WriteThroughASymbolicLinkToAFileNotThereYetCreatesTheTarget) {
+    fs::create_directory(Path("sub"));
+    fs::create_symlink("sub/real.ini", Path("link.ini")); // relative to the link's folder
+    fs::create_symlink(Path("link.ini"), Path("outer.ini"));
+    TIniFile ini("outer.ini");
+    ini.WriteInteger("S", "k", 2);
+    EXPECT_TRUE(fs::is_symlink(Path("outer.ini")));
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    EXPECT_EQ(ReadAll(Path("sub/real.ini")), "[S]\nk=2\n");
+    EXPECT_EQ(TIniFile("outer.ini").ReadInteger("S", "k", 0), 2);
+
+    fs::create_symlink(Path("loop2.ini"), Path("loop1.ini"));
+    fs::create_symlink(Path("loop1.ini"), Path("loop2.ini"));
+    EXPECT_THROW(TIniFile("loop1.ini").WriteInteger("S", "k", 1), EFileError);
+    EXPECT_TRUE(fs::is_symlink(Path("loop1.ini")));
+}
+
+// A record of several keys is one write: a reader sees it whole, before or after.
+TEST_F(IniFileTest, SeveralKeysAreWrittenAtOnce) {
+    TIniFile ini("Tool.ini");
+    ini.WriteIntegers("S", {{"a", 1}, {"b", 2}, {"c", 3}});
+    EXPECT_EQ(ReadAll(Path("Tool.ini")), "[S]\na=1\nb=2\nc=3\n");
+    struct stat first {};
+    ASSERT_EQ(stat(Path("Tool.ini").c_str(), &first), 0);
+    ini.WriteIntegers("S", {{"a", 1}, {"b", 2}, {"c", 3}});
+    struct stat same {};
+    ASSERT_EQ(stat(Path("Tool.ini").c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, first.st_ino) << "nothing changed: the file is left alone";
+    EXPECT_THROW(ini.WriteIntegers("S", {{"d", 4}, {"e=", 5}}), EFileError);
+    EXPECT_FALSE(ini.ValueExists("S", "d")) << "nothing written when one key cannot be";
+}
+
 TEST_F(IniFileTest, NamesThatCannotBeStoredRaiseAndLeaveTheFile) {
     TIniFile ini("Tool.ini");
     ini.WriteInteger("S", "k", 1);

@@ -175,6 +175,34 @@ TEST(IniFileText, NewSectionIsAppendedInTheFileStyle) {
     }
 }
 
+// A written file ends with a line ending, and the line that ended the file without one
+// takes the file's own.
+TEST(IniFileText, WritesEndEveryLineInTheFileStyle) {
+    struct {
+        const char* Name;
+        const char* Before;
+        const char* Section;
+        const char* Key;
+        const char* After;
+    } const cases[] = {
+        {"CRLF, new key", "[S]\r\nk=v", "S", "new", "[S]\r\nk=v\r\nnew=1\r\n"},
+        {"CRLF, last key rewritten", "[S]\r\nk=v", "S", "k", "[S]\r\nk=1\r\n"},
+        {"CRLF, new section", "[S]\r\nk=v", "T", "k", "[S]\r\nk=v\r\n\r\n[T]\r\nk=1\r\n"},
+        {"LF, new key", "[S]\nk=v", "S", "new", "[S]\nk=v\nnew=1\n"},
+        {"LF, last key rewritten", "[S]\nk=v", "S", "k", "[S]\nk=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TIniText ini(c.Before);
+        EXPECT_EQ(ini.Text(), c.Before) << "unchanged until written";
+        EXPECT_TRUE(ini.SetValue(c.Section, c.Key, "1"));
+        EXPECT_EQ(ini.Text(), c.After);
+    }
+    TIniText erased("[A]\r\nx=1\r\n[S]\r\nk=v");
+    EXPECT_TRUE(erased.DeleteKey("S", "k"));
+    EXPECT_EQ(erased.Text(), "[A]\r\nx=1\r\n[S]\r\n");
+}
+
 TEST(IniFileText, EmptySectionNameIsASection) {
     TIniText ini;
     EXPECT_TRUE(ini.SetValue("", "Dock", "3"));

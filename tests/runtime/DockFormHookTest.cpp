@@ -6,6 +6,7 @@
 #include "DockBarTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/WindowProcedure.h"
 
 #include <string>
@@ -408,9 +409,7 @@ TEST_F(DockFormHookTest, AutoHideHidesVisibleFloatingWindowsWhileTheFormIsInacti
     EXPECT_TRUE(Shown(staying));
     EXPECT_TRUE(Shown(otherBar));
 
-    // Showing its floating window activated that window; a click makes the form itself
-    // active again, so that leaving it hides nothing that holds the activation.
-    ClickInto(other);
+    // Showing its floating window left the activation with the other form.
     ASSERT_EQ(GetActiveWindow(), other->Handle());
     ClickInto(form);
     EXPECT_TRUE(Shown(hiding));
@@ -428,6 +427,34 @@ TEST_F(DockFormHookTest, AutoHideHidesVisibleFloatingWindowsWhileTheFormIsInacti
     EXPECT_FALSE(Shown(hidden));
     EXPECT_FALSE(Shown(docked));
     EXPECT_FALSE(Shown(otherBar)) << "another form's bars are not touched";
+}
+
+// Floating windows shown again with their form leave the activation (and so the keyboard)
+// with the form, and are drawn active with it.
+TEST_F(DockFormHookTest, FloatingWindowsShownWithTheFormDoNotTakeItsActivation) {
+    TForm* other = NewOtherForm();
+    form->Show();
+    TestBar* hiding = FloatingBar(form, 600, 100, {opAutoHide});
+    TestBar* staying = FloatingBar(form, 600, 200);
+    ClickInto(form);
+    ClickInto(other);
+    ASSERT_FALSE(Shown(hiding));
+
+    ClickInto(form);
+    EXPECT_TRUE(Shown(hiding));
+    EXPECT_EQ(GetActiveWindow(), form->Handle()) << "the form the user clicked stays active";
+    EXPECT_EQ(GetFocus(), form->Handle());
+    EXPECT_TRUE(DrawnActive(form->Handle()));
+    EXPECT_TRUE(DrawnActive(HandleOf(hiding)));
+    EXPECT_TRUE(DrawnActive(HandleOf(staying)));
+
+    SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ProcessPendingMessages();
+    ASSERT_FALSE(Shown(staying));
+    SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(Shown(staying));
+    EXPECT_EQ(GetActiveWindow(), form->Handle()) << "restored, the form is the active window";
 }
 
 TEST_F(DockFormHookTest, HidingAndShowingTheFormHidesAndShowsItsVisibleFloatingWindows) {

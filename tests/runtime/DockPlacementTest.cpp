@@ -63,6 +63,26 @@ TEST_F(DockPlacementTest, EdgeWithoutAStoredSizeTakesThePreferredSizePlusTheBord
     }
 }
 
+TEST_F(DockPlacementTest, AFloatingBarWhoseDockPanelIsFreedDocksOnItsForm) {
+    auto* panel = new TPanel(form);
+    panel->SetBounds(0, 0, 200, 150);
+    panel->SetParent(form);
+    TestBar* bar = NewBar(true, panel);
+    ThreeButtons(bar);
+    ASSERT_EQ(bar->DockParent(), panel);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    FreeAndNil(panel);
+    EXPECT_EQ(bar->DockParent(), form);
+
+    bar->SetDock(dkTop);
+    ProcessPendingMessages();
+    EXPECT_EQ(bar->Parent(), form) << "not left in its hidden floating window";
+    EXPECT_EQ(bar->Align(), alTop);
+    EXPECT_TRUE(bar->Showing());
+    EXPECT_FALSE(bar->DockForm()->Visible());
+}
+
 TEST_F(DockPlacementTest, FirstFloatSizesTheWindowFromTheDockedRow) {
     TestBar* bar = BarWithButtons();
     ASSERT_EQ(bar->FloatWidth() + bar->FloatHeight(), 0);

@@ -6,6 +6,7 @@
 #include "DockBarTestSupport.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/Paint.h"
 
 #include <functional>
 
@@ -433,6 +434,62 @@ TEST_F(DragDockTest, FloatingBarDroppedOutsideTheZonesMovesItsWindow) {
     EXPECT_TRUE(bar->DockForm()->Visible());
     EXPECT_EQ(DockFormRect(),
               Bounds(start.Left - 100, start.Top + 150, start.Width(), start.Height()));
+}
+
+// Drawing the expected rings once more must erase the outline to the last pixel: every
+// ring of a thick outline, at 0, 1 and 2 pixels inside, and the one ring of a thin one.
+TEST_F(DragDockTest, EveryRingOfTheOutlineIsWhereItShouldBe) {
+    auto drawRings = [](TRect r, int rings) {
+        const HDC dc = GetDC(0);
+        for (int i = 0; i < rings; ++i) {
+            DrawFocusRect(dc, r);
+            InflateRect(r, -1, -1);
+        }
+        ReleaseDC(0, dc);
+    };
+    struct Case {
+        const char* name;
+        bool floating;
+        int rings;
+    };
+    for (const Case& c : {Case{"thin, docked", false, 1}, Case{"thick, floating", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        if (c.floating)
+            FloatAt(600, 300);
+        const TRect start = c.floating ? DockFormRect() : BarRect();
+        const TPoint p = c.floating ? OnCaption(30) : OnBar();
+        Press(p);
+        ASSERT_GT(OverlayChangedPixels(), 0u);
+        drawRings(start, c.rings);
+        EXPECT_EQ(OverlayChangedPixels(), 0u) << "at the press";
+        drawRings(start, c.rings);
+        if (c.floating) {
+            MoveTo({p.X - 200, p.Y + 100}); // outside every zone: the thick floating shape
+            const TRect moved =
+                Bounds(start.Left - 200, start.Top + 100, start.Width(), start.Height());
+            drawRings(moved, 3);
+            EXPECT_EQ(OverlayChangedPixels(), 0u) << "after a move";
+            drawRings(moved, 3);
+        }
+        Release();
+        ExpectIdleAndClean();
+    }
+}
+
+// A double-click gives up the capture first (the holder is told, the new holder is none);
+// the standard handling then takes it again as for a press, until the button goes up.
+TEST_F(DragDockTest, ADoubleClickReleasesTheCaptureBeforeTheStandardHandling) {
+    bar->SetOptions(Without(kDefaultOptions, opDblClkDock));
+    SetCapture(bar->Handle());
+    bar->recording = true;
+    const TPoint p = bar->ScreenToClient(OnBar());
+    SendMessageA(bar->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakePointLParam(p.X, p.Y));
+    bar->recording = false;
+    const std::vector<TMessage> changes = bar->Received(WM_CAPTURECHANGED);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].LParam, 0);
+    EXPECT_EQ(doubleClicks.count, 1);
+    ReleaseCapture();
 }
 
 TEST_F(DragDockTest, LockedBarNeitherDragsNorToggles) {

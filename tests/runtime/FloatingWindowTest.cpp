@@ -6,6 +6,8 @@
 #include "platform/win/SysColors.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kw::test {
 namespace {
@@ -354,6 +356,24 @@ TEST_F(FloatingWindowTest, DockedBarKeepsItsNonClientInput) {
     EXPECT_EQ(bar->DispatchedCount(WM_NCLBUTTONUP), 1);
     EXPECT_TRUE(bar->Received(WM_LBUTTONDOWN).empty());
     InjectMouseButton(MouseButton::Left, false);
+}
+
+// The frame's right edge, read straight after a size change (before any painting the
+// window system queues), is what the window shows once everything is painted.
+TEST_F(FloatingWindowTest, AnOrdinarySizeChangeRepaintsTheFrameAtOnce) {
+    TestBar* bar = FloatingBar();
+    auto rightEdge = [&] {
+        const Surface* s = WindowSurface(Handle(bar));
+        std::vector<uint32_t> column;
+        for (int y = 0; s && y < s->Height(); ++y)
+            column.push_back(s->Pixel(s->Width() - 1, y));
+        return column;
+    };
+    bar->SetFloatWidth(bar->FloatWidth() + 30);
+    const std::vector<uint32_t> atOnce = rightEdge();
+    ProcessPendingMessages();
+    ASSERT_FALSE(atOnce.empty());
+    EXPECT_EQ(atOnce, rightEdge());
 }
 
 } // namespace

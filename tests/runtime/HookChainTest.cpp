@@ -269,6 +269,21 @@ TEST_F(FormHookChainTest, BarsFreedInEveryOrderWithTheWindowRecreatedInBetween) 
     }
 }
 
+TEST_F(FormHookChainTest, ABarFreedWhileTheHooksWaitForTheNewWindow) {
+    for (int gone = 0; gone < 2; ++gone) {
+        SCOPED_TRACE("bar " + std::to_string(gone) + " freed");
+        std::vector<TestBar*> bars{FloatingBar(100), FloatingBar(200)};
+        form->RecreateWnd();
+        const WNDPROC own = ProcedureOf(form->Handle());
+        FreeAndNil(bars[static_cast<std::size_t>(gone)]);
+        AdvanceClock(250);
+        ExpectHooksWork(bars);
+        FreeAndNil(bars[static_cast<std::size_t>(1 - gone)]);
+        ExpectHooksWork(bars);
+        EXPECT_EQ(ProcedureOf(form->Handle()), own);
+    }
+}
+
 TEST_F(FormHookChainTest, FloatingWindowsComeBackWithTheRecreatedWindow) {
     TestBar* floating = FloatingBar(100);
     TestBar* hidden = FloatingBar(200);

@@ -6,14 +6,19 @@
 #include "platform/controls/ControlClasses.h"
 #include "platform/core/Events.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/IniText.h"
 #include "platform/core/Strings.h"
 #include "platform/stream/TextForm.h"
 
+#include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kw::test {
@@ -122,6 +127,53 @@ TEST_F(IniPersistenceTest, WriteStoresTheFloatingRectangleAndDockInOrder) {
     EXPECT_EQ(ini.ReadInteger("ToolBar1", "Dock", -1), 4);
 }
 
+// Another program reading the file while the bar writes sees the old record or the new
+// one, never a mix of the two.
+TEST_F(IniPersistenceTest, TheRecordIsWrittenInOnePiece) {
+    TestBar* bar = NamedBar("ToolBar1");
+    const struct Record {
+        int left, top, width, height;
+        TDockAlign dock;
+    } records[] = {{10, 20, 130, 140, dkTop}, {11, 21, 131, 141, dkBottom}};
+    auto apply = [&](const Record& r) {
+        bar->SetDock(r.dock);
+        bar->DockForm()->SetBounds(r.left, r.top, r.width, r.height);
+    };
+    apply(records[0]);
+    bar->IniWrite();
+    std::atomic<bool> done = false;
+    std::atomic<int> mixed = 0;
+    std::atomic<int> reads = 0;
+    const std::string path = IniPath();
+    std::thread reader([&] {
+        while (!done) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const TIniText ini(text);
+            int fromFirst = 0;
+            int fromSecond = 0;
+            for (const auto& [key, a, b] :
+                 {std::tuple{"FloatLeft", 10, 11}, std::tuple{"FloatTop", 20, 21},
+                  std::tuple{"FloatWidth", 130, 131}, std::tuple{"FloatHeight", 140, 141},
+                  std::tuple{"Dock", 1, 2}}) {
+                const int v = ParseDecimalInt(ini.Find("ToolBar1", key).value_or("")).value_or(-1);
+                fromFirst += v == a;
+                fromSecond += v == b;
+            }
+            mixed += fromFirst != 5 && fromSecond != 5;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        apply(records[(i + 1) % 2]);
+        bar->IniWrite();
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(mixed.load(), 0);
+}
+
 TEST_F(IniPersistenceTest, BarsShareOneFileWithASectionEach) {
     NamedBar("Top")->IniWrite();
     TestBar* left = NamedBar("Left");
@@ -155,6 +207,28 @@ TEST_F(IniPersistenceTest, ReadClampsTheFloatingRectangleToTheScreen) {
         bar->IniRead();
         EXPECT_EQ(FloatRect(bar), c.expected);
         EXPECT_EQ(bar->Dock(), dkTop) << "no Dock key: the present value";
+    }
+}
+
+// Values past the coordinate range are brought into it before any arithmetic.
+TEST_F(IniPersistenceTest, ReadClampsExtremeValuesToTheCoordinateRange) {
+    TestBar* bar = NamedBar("ToolBar1");
+    struct Case {
+        const char* name;
+        int left, top, width, height;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"int limits", INT_MAX, INT_MAX, INT_MIN, INT_MIN, Bounds(1024, 768, 0, 0)},
+        {"negative limits", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
+         Bounds(1024 - kMaxCoord, 768 - kMaxCoord, kMaxCoord, kMaxCoord)},
+        {"past the range", 2147483647, 5, 40000, 30, Bounds(1024 - 32767, 5, 32767, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFloat("ToolBar1", c.left, c.top, c.width, c.height);
+        bar->IniRead();
+        EXPECT_EQ(FloatRect(bar), c.expected);
     }
 }
 
@@ -248,7 +322,7 @@ class IniLoadingTest : public IniPersistenceTest {
         UnregisterHandler("BarDocked");
         IniPersistenceTest::TearDown();
     }
-    TkwDockBar* Load() {
+    TkwDockBar* Load(bool designing = false) {
         const std::string text = "object Form1: TForm\n"
                                  "  Left = 10\n"
                                  "  Top = 10\n"
@@ -264,7 +338,9 @@ class IniLoadingTest : public IniPersistenceTest {
                                  "    end\n"
                                  "  end\n"
                                  "end\n";
-        root.reset(ReadComponentText(text, nullptr));
+        ReadOptions options;
+        options.Designing = designing;
+        root.reset(ReadComponentText(text, nullptr, options));
         return dynamic_cast<TkwDockBar*>(root->FindComponent("ToolBar1"));
     }
 
@@ -302,6 +378,51 @@ TEST_F(IniLoadingTest, FreeingTheLoadedFormSavesThePlacement) {
     bar->SetDock(dkRight);
     root.reset();
     EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 4);
+}
+
+TEST_F(IniLoadingTest, AtDesignTimeTheBarReadsAndWritesItsPlacementToo) {
+    Ini().WriteInteger("ToolBar1", "Dock", 3);
+    TkwDockBar* bar = Load(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Designing());
+    EXPECT_EQ(bar->Dock(), dkLeft) << "read when loading";
+    EXPECT_EQ(bar->Align(), alLeft);
+    bar->SetDock(dkBottom);
+    root.reset();
+    EXPECT_EQ(Ini().ReadInteger("ToolBar1", "Dock", -1), 2) << "written when freed";
+}
+
+// An INI file that cannot be written when a bar is freed: the bar, its floating window and
+// its tools go all the same, and the error reaches the application's exception handler.
+TEST_F(IniPersistenceTest, AFailedSaveOnDestructionIsReportedAndTheBarIsFreedAllTheSame) {
+    std::vector<std::string> reported;
+    TObject* reportedBy = nullptr;
+    Application->OnException() = [&](TObject* sender, const Exception& e) {
+        reported.push_back(e.Message());
+        reportedBy = sender;
+    };
+    const std::string notAFolder = folder + "/file";
+    std::ofstream(notAFolder) << "x";
+    SetIniFolder(notAFolder);
+    const int forms = Screen->FormCount();
+    TestBar* bar = NewBar();
+    ThreeButtons(bar);
+    bar->SetOptions(bar->Options() + opAutoSave);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    const HWND barWindow = bar->Handle();
+    const HWND floatingWindow = bar->DockForm()->Handle();
+    ASSERT_EQ(Screen->FormCount(), forms + 1);
+
+    EXPECT_NO_THROW(bar->Free());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find(notAFolder), std::string::npos) << reported[0];
+    EXPECT_EQ(reportedBy, bar);
+    EXPECT_EQ(Screen->FormCount(), forms) << "the floating window is gone";
+    EXPECT_FALSE(IsWindow(barWindow));
+    EXPECT_FALSE(IsWindow(floatingWindow));
+    EXPECT_EQ(form->ComponentCount(), 0) << "the bar and its tools are gone";
+    Application->OnException() = nullptr;
 }
 
 } // namespace

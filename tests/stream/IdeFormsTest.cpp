@@ -2,8 +2,15 @@
 
 #include "StreamTestSupport.h"
 #include "platform/core/Exceptions.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Icon.h"
+#include "platform/gfx/JpegImage.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/Picture.h"
+#include "platform/gfx/PngImage.h"
 #include "platform/stream/TextForm.h"
+#include "platform/stream/TextValues.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +42,12 @@ TEST_F(IdeForms, ReadsBomDesignTimePpiUnicodeNamesCodePageTextAndCtrlZ) {
     const std::string written = WriteComponentText(form);
     EXPECT_NE(written.find("Caption = 'Cadastro de usu'#225'rios'"), std::string::npos) << written;
     EXPECT_NE(written.find("object ButtonDin\xC3\xA2mico: TTestButton"), std::string::npos);
+    // The UTF-8 name makes it a UTF-8 file with its byte order mark; ASCII needs none.
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF"
+                                    "object Cadastro: TTestForm"));
+    button->SetName("ButtonDinamico");
+    EXPECT_TRUE(WriteComponentText(form).starts_with("object Cadastro: TTestForm"));
+    button->SetName("ButtonDin\xC3\xA2mico");
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
 }
@@ -74,6 +87,56 @@ TEST_F(IdeForms, UnknownPropertyNamesItsComponent) {
         ADD_FAILURE();
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Line 2: Error reading Form1.Position: Unknown property");
+    }
+}
+
+TEST_F(IdeForms, PictureDataOfEachGraphicClassReadsAndWritesBackTheSame) {
+    TBitmap image(5, 3);
+    image.Pixels().SetPixel(4, 2, 0x00FF00);
+    std::vector<std::unique_ptr<TGraphic>> graphics;
+    graphics.push_back(std::make_unique<TBitmap>());
+    graphics.push_back(std::make_unique<TPngImage>());
+    graphics.push_back(std::make_unique<TPNGObject>());
+    graphics.push_back(std::make_unique<TPortableNetworkGraphic>());
+    graphics.push_back(std::make_unique<TJPEGImage>());
+    for (const auto& g : graphics)
+        g->Assign(&image);
+    auto icon = std::make_unique<TIcon>();
+    icon->SetImage({image.Pixels(), {}});
+    graphics.push_back(std::move(icon));
+    auto meta = std::make_unique<TMetafile>();
+    meta->SetSize(5, 3);
+    meta->AddLine({0, 0}, {4, 2}, clRed);
+    graphics.push_back(std::move(meta));
+
+    for (const auto& graphic : graphics) {
+        SCOPED_TRACE(graphic->ClassName());
+        TPicture picture;
+        picture.SetGraphic(graphic.get());
+        const std::string text = "object F: TTestForm\n  object B: TTestButton\n    Glyph.Data = " +
+                                 FormatTextBinary(picture.SaveToData(), 4) + "\n  end\nend\n";
+        TOwnedPtr<TComponent> root(ReadComponentText(text, nullptr));
+        TPicture* glyph = As<TTestButton>(root->FindComponent("B"))->Glyph();
+        ASSERT_NE(glyph->Graphic(), nullptr);
+        EXPECT_EQ(glyph->Graphic()->ClassName(), graphic->ClassName());
+        EXPECT_EQ(glyph->Width(), 5);
+        EXPECT_EQ(glyph->Height(), 3);
+        const std::string written = WriteComponentText(root.get());
+        EXPECT_NE(written.find("Glyph.Data = " + FormatTextBinary(picture.SaveToData(), 4)),
+                  std::string::npos);
+    }
+}
+
+TEST_F(IdeForms, PictureErrorsNameTheComponentAndNoBinary) {
+    // A glyph stream (a length and a BMP) where a picture's class name should be.
+    const std::string text = "object F: TTestForm\n  object B: TTestButton\n"
+                             "    Glyph.Data = {DE010000424DDE01000000000000}\n  end\nend\n";
+    try {
+        ReadComponentText(text, nullptr);
+        ADD_FAILURE();
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Line 3: Error reading B.Glyph.Data: Invalid picture data: it does "
+                               "not start with the name of a graphic class");
     }
 }
 

@@ -43,5 +43,27 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
         EXPECT_THROW(ParseCommandLine(args), EUsageError) << (args.empty() ? "" : args.back());
 }
 
+TEST(CommandLineTest, HelpAndVersionNeedNoForm) {
+    EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).Version);
+    const std::string help = HelpText();
+    // Every command of the script language is listed with its arguments.
+    for (const char* usage :
+         {"drag X1 Y1 X2 Y2 [STEPS]", "drag-edge NAME EDGE DX DY [STEPS]", "click-close NAME",
+          "expect-events", "log-events", "key KEY", "verb NAME INDEX", "--set", "--ini-dir DIR"})
+        EXPECT_NE(help.find(usage), std::string::npos) << usage;
+    EXPECT_EQ(VersionText().rfind("kwplay ", 0), 0u);
+}
+
+TEST(CommandLineTest, SettingsBeforeTheFormAreNamedAndChecked) {
+    const TPlayOptions o = ParseCommandLine(
+        {"f.dfm", "--set", "Metrics.SM_CXFRAME=5", "--set", "Screen.NewStyleControls = False"});
+    ASSERT_EQ(o.Settings.size(), 2u);
+    EXPECT_EQ(o.Settings[0], (std::pair<std::string, std::string>{"Metrics.SM_CXFRAME", "5"}));
+    EXPECT_EQ(o.Settings[1].second, "False");
+    for (const char* bad : {"SM_CXFRAME=5", "Metrics.SM_CXFRAME", "Bar1.Dock=dkLeft"})
+        EXPECT_THROW(ParseCommandLine({"f.dfm", "--set", bad}), EUsageError) << bad;
+}
+
 } // namespace
 } // namespace kw

@@ -1,8 +1,10 @@
 #include "tools/Player.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
 #include "runtime/kwDockBr.h"
+#include "tests/support/TempDir.h"
 #include "tools/StateDump.h"
 
 #include <cstdlib>
@@ -56,14 +58,8 @@ const TJson* FindWindow(const TJson& dump, HWND handle) {
 
 class PlayerTest : public ::testing::Test {
   protected:
-    PlayerTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("kwplay-") + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PlayerTest() override { fs::remove_all(dir_); }
+    // A folder of this process's own, so that runs side by side never share files.
+    PlayerTest() : temp_("kwplay-player"), dir_(temp_.Path()) {}
 
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
@@ -87,6 +83,7 @@ class PlayerTest : public ::testing::Test {
         return player;
     }
 
+    test::TempDir temp_;
     fs::path dir_;
     std::ostringstream log_;
 };
@@ -98,8 +95,9 @@ struct TExample {
 
 TEST_F(PlayerTest, ExamplesPlayWithEveryExpectationHolding) {
     const TExample examples[] = {
-        {"docked.kws", "dkTop"},     {"drag-left.kws", "dkLeft"},       {"float.kws", "dkFloat"},
-        {"dblclick.kws", "dkFloat"}, {"hide-with-form.kws", "dkFloat"},
+        {"docked.kws", "dkTop"},           {"drag-left.kws", "dkLeft"},
+        {"float.kws", "dkFloat"},          {"dblclick.kws", "dkFloat"},
+        {"hide-with-form.kws", "dkFloat"}, {"cancel-drag.kws", "dkTop"},
     };
     for (const TExample& e : examples) {
         TPlayOptions options;
@@ -138,6 +136,13 @@ TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
         {"expect ToolBar1.BoundsRect = 0 0 1 1", "not a rectangle"},
         {"recreate NewButton", "has no window"},
         {"verb ToolBar1 0", "not loaded in design mode"},
+        {"destroy ToolBar1.DockForm", "goes with its bar: destroy the bar instead"},
+        {"drag-edge ToolBar1.DockForm left 1 1", "ToolBar1.DockForm has no window on the screen"},
+        {"expect ToolBar1.HitTest(1) = HTCLIENT", "HitTest wants two whole numbers"},
+        {"expect ToolBar1.HitTest(1, 1) = HTSOMEWHERE", "is no hit-test code"},
+        {"key Hyper", "no key named 'Hyper'"},
+        {"expect Designer.Selection = nil", "not loaded in design mode"},
+        {"expect Metrics.SM_NOTHING = 1", "no system metric SM_NOTHING"},
         {"jump", "unknown command"},
     };
     for (const auto& [line, message] : cases) {
@@ -300,6 +305,16 @@ TEST_F(PlayerTest, CommandLineOptionsSetTheScreenTheIniFolderAndTheFiles) {
     EXPECT_TRUE(wroteIni);
 }
 
+// The INI folder is a file: the bar cannot save its place when the form is freed. The run
+// ends normally, prints the error and says so in its status.
+TEST_F(PlayerTest, ABarThatCannotSaveItsPlaceIsAnErrorNotACrash) {
+    TPlayOptions options;
+    options.IniDir = Write("not-a-folder", "x").string();
+    EXPECT_EQ(Run("set ToolBar1.Options = [opAllowFloat, opAutoSave]\n", options), kExitError);
+    EXPECT_NE(log_.str().find("kwplay: Cannot write INI file"), std::string::npos) << log_.str();
+    EXPECT_NE(log_.str().find("not-a-folder"), std::string::npos) << log_.str();
+}
+
 TEST_F(PlayerTest, DesignModeReadsTheFormAsTheDesignerWould) {
     TPlayOptions options;
     options.Design = true;
@@ -344,6 +359,91 @@ TEST_F(PlayerTest, InDesignModeVerbRunsTheComponentEditorsCommandAtTheMouse) {
             << e.what();
     }
     EXPECT_EQ(player.FindByName("kwSpace3"), nullptr);
+}
+
+TEST_F(PlayerTest, EveryOutputNamesAFileThatCannotBeWrittenAlike) {
+    const std::string missing = (dir_ / "no-such-folder").string();
+    const std::string expected = "kwplay: cannot write " + missing + "/x: no folder " + missing;
+    TPlayOptions options;
+    options.ShotPath = missing + "/x";
+    EXPECT_EQ(Run("", options), kExitError);
+    EXPECT_EQ(log_.str(), expected + "\n");
+    options = {};
+    options.DumpPath = missing + "/x";
+    EXPECT_EQ(Run("", options), kExitError);
+    EXPECT_EQ(log_.str(), expected + "\n");
+    EXPECT_EQ(Run("save " + missing + "/x\n"), kExitError);
+    EXPECT_EQ(log_.str(), "kwplay: " + (dir_ / "script.kws").string() + ":1: cannot write " +
+                              missing + "/x: no folder " + missing + "\n");
+    EXPECT_EQ(Run("dump " + dir_.string() + "\n"), kExitError);
+    EXPECT_NE(log_.str().find("cannot write " + dir_.string() + ": it is a folder"),
+              std::string::npos)
+        << log_.str();
+}
+
+TEST_F(PlayerTest, FormMessagesNameTheFileAndTheLineOnce) {
+    TPlayOptions options;
+    options.FormPath = Write("bad.dfm", "\xEF\xBB\xBFobject F: TForm\n  object B: TkwDockBar\n"
+                                        "    Dock = dkSideways\n  end\nend\n")
+                           .string();
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    const std::string message = log_.str();
+    EXPECT_EQ(message.rfind("kwplay: " + options.FormPath + ":3: ", 0), 0u) << message;
+    EXPECT_EQ(message.find("Line 3"), std::string::npos) << message;
+    EXPECT_NE(message.find("dkSideways"), std::string::npos) << message;
+
+    options.FormPath = dir_.string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_EQ(log_.str(), "kwplay: " + dir_.string() + ": it is a folder, not a file\n");
+    options.FormPath = (dir_ / "missing.dfm").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitError);
+    EXPECT_EQ(log_.str().rfind("kwplay: " + options.FormPath + ": cannot open it", 0), 0u);
+}
+
+// The log's handlers are the runner's own: a saved form holds no trace of them, and the
+// dump shows the events unassigned.
+TEST_F(PlayerTest, LoggedEventsStayOutOfSavedFormsAndTheDump) {
+    const fs::path saved = dir_ / "saved.dfm";
+    auto player = Play("drag 450 128 360 280\nsave " + saved.string() + "\n");
+    EXPECT_EQ(ReadAll(saved).find(" On"), std::string::npos) << ReadAll(saved);
+    const TJson dump = player->Dump();
+    EXPECT_EQ(Prop(dump, "ToolBar1", "OnDocked"), "nil");
+    EXPECT_GT(dump.Find("events")->Size(), 0u);
+    // A handler the script binds by name replaces nothing of the form's.
+    player->Play(ParseScript("set ToolBar1.OnDocked = SomeHandler\nexpect ToolBar1.OnDocked = "
+                             "SomeHandler\n"));
+    EXPECT_EQ(player->Failures(), 0);
+}
+
+TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
+    {
+        TPlayOptions options;
+        options.Settings = {{"Metrics.SM_CXFRAME", "7"}, {"Screen.NewStyleControls", "False"}};
+        TPlayer player(options, log_);
+        player.LoadFile((ExamplesDir() / "docked.dfm").string());
+        EXPECT_EQ(player.ValueOf("Metrics.SM_CXFRAME"), "7");
+        EXPECT_EQ(player.ValueOf("Screen.NewStyleControls"), "False");
+        for (const char* bad : {"set Metrics.SM_NOTHING = 1", "set Metrics.SM_CXFRAME = -1",
+                                "set Colors.clBtnFace = clBtnShadow", "set Screen.Cursor = crDrag",
+                                "expect Screen.Cursor = crNothing"})
+            EXPECT_THROW(player.Play(ParseScript(bad)), EScriptError) << bad;
+    }
+    EXPECT_TRUE(NewStyleControls());
+}
+
+TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
+    auto player = Play("set ToolBar1.Options = [opAllowFloat, opCaption]\ndrag 450 128 360 280\n");
+    ASSERT_EQ(player->ValueOf("ToolBar1.Dock"), "dkFloat");
+    try {
+        player->Play(ParseScript("click-close ToolBar1.DockForm\n"));
+        ADD_FAILURE() << "a floating window without a close box";
+    } catch (const EScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ToolBar1.DockForm's window has no HTCLOSE part that a press reaches");
+    }
+    EXPECT_EQ(player->ValueOf("ToolBar1.Visible"), "True");
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {

@@ -54,14 +54,7 @@ class NativeDesktopTest : public DockBarTest {
     TRect XRect(HWND h) const { return user->Geometry(X(h)); }
     HWND Floating() const { return bar->DockForm()->WindowHandle(); }
 
-    // Runs the loop for about `ms` milliseconds of real time.
-    void Pump(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        presenter->Run([&] {
-            return std::chrono::steady_clock::now() >= end ? LoopControl::Stop
-                                                           : LoopControl::Continue;
-        });
-    }
+    void Pump(int ms) { RunFor(*presenter, ms); }
     bool PumpUntil(const std::function<bool()>& done) { return RunUntil(*presenter, done, 2000); }
 
     // The user's pointer: a move (in steps), a press, a release, each let through.
@@ -145,6 +138,67 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     DoubleClick(OnCaption());
     EXPECT_EQ(bar->Dock(), dkTop);
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
+}
+
+TEST_F(NativeDesktopTest, HidingOrMinimisingTheFormTakesItsFloatingBarsOffTheScreen) {
+    bar->SetFloatLeft(560);
+    bar->SetFloatTop(150);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    EXPECT_EQ(XRect(Floating()), WindowRectOf(Floating()));
+
+    form->Hide();
+    EXPECT_TRUE(PumpUntil([&] {
+        return user->MapState(X(form->WindowHandle())) == IsUnmapped &&
+               user->MapState(X(Floating())) == IsUnmapped;
+    }));
+    form->Show();
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()) && Viewable(Floating()); }));
+
+    SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        return user->MapState(X(form->WindowHandle())) == IsUnmapped &&
+               user->MapState(X(Floating())) == IsUnmapped;
+    }));
+    SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()) && Viewable(Floating()); }));
+    // Above its form, as a tool window is.
+    const std::vector<::Window> stacking = user->Stacking({X(form->WindowHandle()), X(Floating())});
+    EXPECT_EQ(stacking, (std::vector<::Window>{X(form->WindowHandle()), X(Floating())}));
+}
+
+TEST_F(NativeDesktopTest, TheWindowManagersCloseAsksTheFormToClose) {
+    int closeQueries = 0;
+    form->OnClose() = [&](TObject*, TCloseAction& action) {
+        ++closeQueries;
+        action = closeQueries > 1 ? caHide : caNone; // the first time the form says no
+    };
+    auto askToClose = [&] {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.format = 32;
+        e.xclient.window = X(form->WindowHandle());
+        if (presenter->WindowManagerRunning()) {
+            e.xclient.message_type = user->Intern("_NET_CLOSE_WINDOW");
+            e.xclient.data.l[1] = 2;
+            XSendEvent(user->d, user->Root(), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        } else {
+            e.xclient.message_type = user->Intern("WM_PROTOCOLS");
+            e.xclient.data.l[0] = static_cast<long>(user->Intern("WM_DELETE_WINDOW"));
+            XSendEvent(user->d, e.xclient.window, False, NoEventMask, &e);
+        }
+        XFlush(user->d);
+    };
+    askToClose();
+    ASSERT_TRUE(PumpUntil([&] { return closeQueries == 1; }));
+    Pump(50);
+    EXPECT_TRUE(form->Visible()) << "refused";
+    askToClose();
+    ASSERT_TRUE(PumpUntil([&] { return closeQueries == 2; }));
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(form->WindowHandle())) == IsUnmapped; }));
 }
 
 } // namespace

@@ -104,7 +104,8 @@ TEST_F(X11DesktopTest, WindowShowsTheComposedScreenAndFollowsItsSize) {
     SetSystemMetric(SM_CYSCREEN, 180);
     Paint(above, kGreen);
     ASSERT_TRUE(presenter->Present());
-    RunUntil([] { return true; }); // lets the resize and its Expose through
+    // The resize may go through a window manager first.
+    RunUntilSteady(*presenter, [&] { return presenter->ReadBack() == ComposeScreen(); });
     shown = presenter->ReadBack();
     EXPECT_EQ(shown.Width(), 240);
     EXPECT_EQ(shown.Height(), 180);

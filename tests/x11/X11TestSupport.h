@@ -2,21 +2,27 @@
 // Helpers for the tests of the native X11 presenter against a real X server: a second
 // connection that plays the user (XTest input) and reads back the server's state.
 // Without a display the tests are skipped, unless KW_REQUIRE_X11 is set (as CI sets it),
-// when that is a failure.
+// when that is a failure; KW_REQUIRE_WM makes a missing window manager a failure too.
 
 #include "platform/present/X11Presenter.h"
+#include "platform/win/Metrics.h"
 #include "platform/win/Surface.h"
+#include "platform/win/Win.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Last: Xlib's macros (None, Bool...) would clash with the names above; files that include
+// this header include it after the project's headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace kw::test {
 
@@ -29,7 +35,11 @@ inline std::unique_ptr<X11Presenter> OpenX11Presenter() {
         why = "no X11 display";
     else
         try {
-            return std::make_unique<X11Presenter>();
+            auto presenter = std::make_unique<X11Presenter>();
+            // The run that is meant to have a window manager must have one.
+            if (std::getenv("KW_REQUIRE_WM") && !presenter->WindowManagerRunning())
+                ADD_FAILURE() << "KW_REQUIRE_WM is set but no window manager runs";
+            return presenter;
         } catch (const EPresenterError& e) {
             why = e.what();
         }
@@ -192,6 +202,23 @@ inline bool RunUntil(Presenter& presenter, const std::function<bool()>& done,
         return held || ++frames >= maxFrames ? LoopControl::Stop : LoopControl::Continue;
     });
     return held;
+}
+
+// Runs the loop for about `ms` milliseconds of real time, for a window manager to settle.
+inline void RunFor(Presenter& presenter, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    presenter.Run([&] {
+        return std::chrono::steady_clock::now() >= end ? LoopControl::Stop : LoopControl::Continue;
+    });
+}
+
+// Runs until `done` has held for `frames` frames in a row (a window manager may expose or
+// restack a window a while after it seemed done); true when it did.
+inline bool RunUntilSteady(Presenter& presenter, const std::function<bool()>& done, int frames = 8,
+                           std::size_t maxFrames = 400) {
+    int held = 0;
+    return RunUntil(
+        presenter, [&] { return (held = done() ? held + 1 : 0) >= frames; }, maxFrames);
 }
 
 } // namespace kw::test

@@ -1,5 +1,39 @@
-// kwdesign: the visual form designer.
+// kwdesign: the visual form designer. Live in an X11 window when there is a display;
+// headless with a script (and a screenshot) for tests.
 
-int main() {
-    return 0;
+#include "platform/controls/Forms.h"
+#include "platform/present/Presenter.h"
+#include "tools/CommandLine.h"
+#include "tools/kwdesign/DesignScript.h"
+#include "tools/kwdesign/DesignerApp.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace kw;
+    TDesignOptions options;
+    try {
+        options = ParseDesignCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& e) {
+        std::cerr << "kwdesign: " << e.what() << "\n" << DesignUsageText();
+        return kExitError;
+    }
+    if (options.Headless)
+        return RunDesignScript(options, std::cerr);
+    try {
+        TDesignerApp app(options, std::cerr);
+        std::unique_ptr<Presenter> presenter = MakePresenter(PresenterKind::Auto);
+        if (presenter->Kind() == PresenterKind::Headless) {
+            std::cerr
+                << "kwdesign: no display; use --script FILE or --shot OUT.png to run headless\n";
+            return kExitError;
+        }
+        TCustomForm* main = app.MainWindow();
+        presenter->Run(
+            [main] { return main->Visible() ? LoopControl::Continue : LoopControl::Stop; });
+    } catch (const std::exception& e) {
+        std::cerr << "kwdesign: " << e.what() << "\n";
+        return kExitError;
+    }
+    return kExitOk;
 }

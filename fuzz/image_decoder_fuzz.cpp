@@ -1,0 +1,72 @@
+// Feeds arbitrary bytes to one image decoder, chosen when built (KW_FUZZ_DECODER: png,
+// bmp, ico or metafile). Every input must decode or fail with EInvalidGraphic (or, for a
+// picture larger than a surface may be, EOutOfResources); a decoded image is consistent
+// and, for the metafile, draws and writes back to what it read.
+
+#include "platform/core/Exceptions.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/BmpCodec.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/GraphicError.h"
+#include "platform/gfx/IcoCodec.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/PngCodec.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+using namespace kw;
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+void CheckImage(const RgbaImage& image) {
+    const size_t pixels = static_cast<size_t>(image.pixels.Width()) * image.pixels.Height();
+    Check(image.alpha.empty() || image.alpha.size() == pixels, "alpha does not match the pixels");
+}
+
+void Decode(std::span<const uint8_t> data) {
+    constexpr std::string_view decoder = KW_FUZZ_DECODER;
+    if constexpr (decoder == "png") {
+        CheckImage(DecodePng(data));
+    } else if constexpr (decoder == "bmp") {
+        CheckImage(DecodeBmp(data));
+        try {
+            CheckImage(DecodeIconDib(data));
+        } catch (const EInvalidGraphic&) {
+        }
+    } else if constexpr (decoder == "ico") {
+        CheckImage(DecodeIco(data));
+    } else {
+        TMetafile m;
+        m.LoadFromBytes(data);
+        TBitmap target(40, 30);
+        m.Draw(target.Canvas(), Rect(-5, 3, 37, 29));
+        const std::vector<uint8_t> saved = m.SaveToBytes();
+        TMetafile copy;
+        copy.LoadFromBytes(saved);
+        Check(copy.Width() == m.Width() && copy.Height() == m.Height() &&
+                  copy.Records() == m.Records(),
+              "a written metafile reads back differently");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        Decode({data, size});
+    } catch (const EInvalidGraphic&) {
+    } catch (const EOutOfResources&) {
+    }
+    return 0;
+}

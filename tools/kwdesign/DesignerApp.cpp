@@ -1,0 +1,357 @@
+#include "tools/kwdesign/DesignerApp.h"
+
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/controls/TabControl.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Strings.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/designer/ComponentEditor.h"
+#include "platform/designer/DesignClasses.h"
+#include "platform/designer/PackageLibrary.h"
+#include "platform/designer/Palette.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/CaptionText.h"
+#include "platform/stream/TextForm.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/Metrics.h"
+#include "tools/kwdesign/DesignSurface.h"
+#include "tools/kwdesign/Inspector.h"
+
+#include <ostream>
+
+namespace kw {
+
+namespace {
+
+constexpr int kMainHeight = 120;
+constexpr int kButtonSize = 28;
+constexpr const char* kStandardPage = "Standard";
+
+// The palette's first button: no class, so a click on the form selects.
+void DrawPointerGlyph(TBitmap& glyph) {
+    glyph.SetSize(24, 24);
+    TCanvas& c = glyph.Canvas();
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(Rect(0, 0, 24, 24));
+    c.Pen().SetColor(clBlack);
+    for (int i = 0; i < 12; ++i) {
+        c.MoveTo(7, 5 + i);
+        c.LineTo(8 + i * 2 / 3, 5 + i);
+    }
+}
+
+} // namespace
+
+TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : log_(log) {
+    ResetWindowSystem();
+    InstallCaptionTextPainter();
+    SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
+    SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
+    RegisterControlClasses();
+    RegisterComponents(kStandardPage,
+                       {&TPanel::StaticClass(), &TSpeedButton::StaticClass(),
+                        &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
+                        &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
+    LoadPackages(options);
+    verbMenu_ = new TPopupMenu(nullptr);
+    verbMenu_->SetName("VerbMenu");
+    BuildMainWindow();
+    const int screenWidth = options.ScreenWidth;
+    inspector_ =
+        std::make_unique<TInspector>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
+    inspector_->OnBeforeChange = [this] { surface_->BeginChange(); };
+    inspector_->OnChanged = [this] { surface_->UpdateHandles(); };
+    (void)screenWidth;
+    if (options.FormPath.empty()) {
+        NewForm();
+    } else {
+        try {
+            OpenForm(options.FormPath);
+        } catch (const std::exception& e) {
+            ReportError(e.what());
+            NewForm();
+        }
+    }
+    ProcessPendingMessages();
+}
+
+TDesignerApp::~TDesignerApp() {
+    // Everything made from a package's classes goes before the packages do.
+    surface_.reset();
+    inspector_.reset();
+    verbMenu_->Free();
+    main_->Free();
+    ResetWindowSystem();
+    UnloadPackageLibraries();
+    ResetDesignTime();
+}
+
+void TDesignerApp::ReportError(const std::string& message) {
+    messages_.push_back(message);
+    log_ << "kwdesign: " << message << "\n";
+    if (statusLabel_)
+        statusLabel_->SetCaption(message);
+}
+
+void TDesignerApp::LoadPackages(const TDesignOptions& options) {
+    std::vector<std::string> paths = options.Packages;
+    if (!options.IniFile.empty()) {
+        const TIniFile ini(options.IniFile);
+        for (int i = 1;; ++i) {
+            const std::string path = ini.ReadString("Packages", "Package" + IntToStr(i), "");
+            if (path.empty())
+                break;
+            paths.push_back(path);
+        }
+    }
+    for (const std::string& path : paths) {
+        try {
+            LoadPackageLibrary(path);
+        } catch (const std::exception& e) {
+            ReportError(e.what());
+        }
+    }
+}
+
+void TDesignerApp::BuildMainWindow() {
+    main_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    main_->SetName("Designer");
+    main_->SetBorderStyle(bsSingle);
+    main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
+    main_->SetColor(clBtnFace);
+
+    fileEdit_ = new TEdit(main_);
+    fileEdit_->SetName("FileName");
+    fileEdit_->SetParent(main_);
+    fileEdit_->SetBounds(4, 4, 200, 22);
+    int x = 208;
+    auto command = [&](const std::string& name, const std::string& caption,
+                       std::function<void()> action) {
+        auto* b = new TSpeedButton(main_);
+        b->SetName(name);
+        b->SetCaption(caption);
+        b->SetParent(main_);
+        b->SetBounds(x, 4, 48, 22);
+        x += 50;
+        b->OnClick() = [this, action](TObject*) {
+            try {
+                action();
+            } catch (const std::exception& e) {
+                ReportError(e.what());
+            }
+        };
+    };
+    command("NewButton", "New", [this] { NewForm(); });
+    command("OpenButton", "Open", [this] { OpenForm(fileEdit_->Text()); });
+    command("SaveButton", "Save", [this] { SaveForm(fileEdit_->Text()); });
+    command("UndoButton", "Undo", [this] { surface_->Undo(); });
+    statusLabel_ = new TLabel(main_);
+    statusLabel_->SetParent(main_);
+    statusLabel_->SetLeft(x + 8);
+    statusLabel_->SetTop(8);
+    statusLabel_->Font()->SetColor(clMaroon);
+
+    palette_ = new TTabControl(main_);
+    palette_->SetName("Palette");
+    palette_->SetParent(main_);
+    palette_->SetBounds(4, 30, main_->ClientWidth() - 8, main_->ClientHeight() - 34);
+    std::vector<std::string> tabs;
+    for (const TPalettePage& page : PalettePages())
+        tabs.push_back(page.Name);
+    palette_->SetTabs(tabs);
+    palette_->OnChange() = [this](TObject*) { ShowPalettePage(palette_->TabIndex()); };
+    ShowPalettePage(palette_->TabIndex());
+    main_->Show();
+}
+
+void TDesignerApp::ShowPalettePage(int index) {
+    for (TSpeedButton* b : paletteButtons_)
+        b->Free();
+    paletteButtons_.clear();
+    const TRect area = palette_->ClientRect();
+    TRect inner = area;
+    inner.Top += TTabControl::kTabHeight + 2;
+    inner.Left += 4;
+    auto add = [&](const TClassInfo* cls, const TBitmap& glyph) {
+        auto* b = new TSpeedButton(palette_);
+        b->SetParent(palette_);
+        b->SetFlat(true);
+        b->SetGroupIndex(1);
+        b->SetBounds(inner.Left + static_cast<int>(paletteButtons_.size()) * (kButtonSize + 2),
+                     inner.Top, kButtonSize, kButtonSize);
+        b->SetGlyph(&glyph);
+        b->SetHint(cls ? cls->Name() : "Pointer");
+        b->SetShowHint(true);
+        b->OnClick() = [this, cls](TObject*) { PickClass(cls); };
+        paletteButtons_.push_back(b);
+        return b;
+    };
+    TBitmap pointer;
+    DrawPointerGlyph(pointer);
+    pointerButton_ = add(nullptr, pointer);
+    const auto& pages = PalettePages();
+    if (index >= 0 && index < static_cast<int>(pages.size()))
+        for (const TClassInfo* cls : pages[static_cast<size_t>(index)].Classes) {
+            const TBitmap* glyph = ComponentGlyph(*cls);
+            add(cls, glyph ? *glyph : DefaultComponentGlyph());
+        }
+    const TClassInfo* picked = surface_ ? surface_->PickedClass() : nullptr;
+    bool shown = false;
+    for (size_t i = 1; i < paletteButtons_.size(); ++i)
+        if (picked && paletteButtons_[i]->Hint() == picked->Name()) {
+            paletteButtons_[i]->SetDown(true);
+            shown = true;
+        }
+    if (!shown)
+        pointerButton_->SetDown(true);
+}
+
+int TDesignerApp::PalettePageOf(const TClassInfo& cls) const {
+    const auto& pages = PalettePages();
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (const TClassInfo* c : pages[i].Classes)
+            if (c == &cls)
+                return static_cast<int>(i);
+    return -1;
+}
+
+TSpeedButton* TDesignerApp::PaletteButton(const TClassInfo& cls) {
+    const int page = PalettePageOf(cls);
+    if (page < 0)
+        return nullptr;
+    if (palette_->TabIndex() != page)
+        palette_->SetTabIndex(page);
+    for (TSpeedButton* b : paletteButtons_)
+        if (b->Hint() == cls.Name())
+            return b;
+    return nullptr;
+}
+
+void TDesignerApp::PickClass(const TClassInfo* cls) {
+    if (surface_)
+        surface_->SetPickedClass(cls);
+    if (!cls && pointerButton_)
+        pointerButton_->SetDown(true);
+}
+
+void TDesignerApp::SetSurface(TCustomForm* form) {
+    auto next = std::make_unique<TDesignSurface>(form);
+    if (inspector_)
+        inspector_->Inspect(nullptr, nullptr);
+    surface_ = std::move(next);
+    surface_->OnSelectionChanged = [this] { SelectionChanged(); };
+    surface_->OnModified = [this] { FormModified(); };
+    surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
+    form->Show();
+    SelectionChanged();
+    UpdateCaption();
+}
+
+void TDesignerApp::NewForm() {
+    auto* form = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    form->SetDesigning(true);
+    form->SetName("Form1");
+    form->SetCaption("Form1");
+    form->SetBounds(288, kMainHeight + 24, 480, 320);
+    fileName_.clear();
+    SetSurface(form);
+}
+
+void TDesignerApp::OpenForm(const std::string& path) {
+    if (path.empty())
+        throw EFileError("Type the name of the form's file first");
+    TComponent* root = ReadComponentTextFile(path, nullptr, {.Designing = true});
+    auto* form = dynamic_cast<TCustomForm*>(root);
+    if (!form) {
+        const std::string cls = root->ClassName();
+        root->Free();
+        throw EReadError(path + " holds a " + cls + ", not a form");
+    }
+    fileName_ = path;
+    if (fileEdit_)
+        fileEdit_->SetText(path);
+    SetSurface(form);
+}
+
+void TDesignerApp::SaveForm(const std::string& path) {
+    const std::string target = path.empty() ? fileName_ : path;
+    if (target.empty())
+        throw EFileError("Type a file name to save the form to");
+    WriteComponentTextFile(surface_->Form(), target);
+    fileName_ = target;
+    surface_->SetModified(false);
+}
+
+std::string TDesignerApp::Caption() const {
+    std::string caption =
+        "kwdesign - " + (fileName_.empty() ? std::string("(new form)") : fileName_);
+    if (surface_ && surface_->IsModified())
+        caption += " *";
+    return caption;
+}
+
+void TDesignerApp::UpdateCaption() {
+    main_->SetCaption(Caption());
+}
+
+void TDesignerApp::SelectionChanged() {
+    if (!surface_)
+        return;
+    const auto& s = surface_->Selection();
+    inspector_->Inspect(s.empty() ? nullptr : s.front(), &surface_->Designer());
+    if (!surface_->PickedClass() && pointerButton_ && !pointerButton_->Down())
+        pointerButton_->SetDown(true);
+}
+
+void TDesignerApp::FormModified() {
+    inspector_->Refresh();
+    UpdateCaption();
+}
+
+void TDesignerApp::ContextMenu(TComponent* component, TPoint screen) {
+    verbMenu_->Clear();
+    const std::string name = component->Name();
+    TDesignSurface* surface = surface_.get();
+    auto find = [this, name]() -> TComponent* {
+        TCustomForm* form = surface_ ? surface_->Form() : nullptr;
+        if (!form)
+            return nullptr;
+        return SameText(form->Name(), name) ? form : form->FindComponent(name);
+    };
+    auto guarded = [this](std::function<void()> f) {
+        return [this, f] {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                ReportError(e.what());
+            }
+        };
+    };
+    const std::unique_ptr<TComponentEditor> editor = surface->Designer().EditorFor(component);
+    for (int i = 0; i < editor->GetVerbCount(); ++i)
+        verbMenu_->Add(editor->GetVerb(i), guarded([this, find, i] {
+                           if (TComponent* c = find()) {
+                               surface_->BeginChange();
+                               surface_->Designer().EditorFor(c)->ExecuteVerb(i);
+                           }
+                       }));
+    if (editor->GetVerbCount() > 0)
+        verbMenu_->Add("-");
+    const bool isForm = component == surface->Form();
+    verbMenu_->Add("&Delete", guarded([this] { surface_->DeleteSelection(); })).SetEnabled(!isForm);
+    verbMenu_->Add("Bring to &Front", guarded([this] { surface_->BringToFront(); }))
+        .SetEnabled(!isForm);
+    verbMenu_->Add("Send to &Back", guarded([this] { surface_->SendToBack(); }))
+        .SetEnabled(!isForm);
+    verbMenu_->Popup(screen.X, screen.Y);
+}
+
+} // namespace kw

@@ -1,0 +1,98 @@
+#pragma once
+// TDesignerApp: the kwdesign program's windows and what holds them together. The main
+// window has the file commands and the component palette (one tab per palette page, a
+// button with its glyph per class); the property inspector sits below it on the left,
+// and the form being designed on a design surface to its right. A right-click on a
+// component pops up its component editor's commands and the designer's own.
+
+#include "platform/core/Geometry.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kw {
+
+class TClassInfo;
+class TComponent;
+class TCustomForm;
+class TDesignSurface;
+class TEdit;
+class TInspector;
+class TLabel;
+class TPopupMenu;
+class TSpeedButton;
+class TTabControl;
+
+struct TDesignOptions {
+    std::vector<std::string> Packages; // --package, in order
+    std::string IniFile = "kwdesign.ini";
+    std::string FormPath;   // a form to open; empty: a new form
+    std::string ScriptPath; // run headless with this script
+    std::string ShotPath;   // a screenshot once the script has run
+    bool Headless = false;
+    int ScreenWidth = 1024;
+    int ScreenHeight = 768;
+};
+
+class TDesignerApp {
+  public:
+    // Resets the window system to the options' screen, registers the platform's controls
+    // on the "Standard" page, loads the packages (the command line's, then the INI
+    // file's list) and shows the windows with a new form or the options' form.
+    TDesignerApp(const TDesignOptions& options, std::ostream& log);
+    // Frees the form and the windows, then unloads the packages.
+    ~TDesignerApp();
+    TDesignerApp(const TDesignerApp&) = delete;
+    TDesignerApp& operator=(const TDesignerApp&) = delete;
+
+    // Messages shown to the user (a package that did not load, a file that did not open).
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+    void NewForm();
+    // Raises EFileError or EReadError; the form being designed stays.
+    void OpenForm(const std::string& path);
+    // Saves to the path (empty: the form's file); raises EFileError.
+    void SaveForm(const std::string& path = {});
+    const std::string& FileName() const { return fileName_; }
+
+    TDesignSurface& Surface() const { return *surface_; }
+    TInspector& Inspector() const { return *inspector_; }
+    TCustomForm* MainWindow() const { return main_; }
+    TTabControl* Palette() const { return palette_; }
+    TPopupMenu* VerbMenu() const { return verbMenu_; }
+    TEdit* FileEdit() const { return fileEdit_; }
+    // The palette button of a class (switching to its page), or null when not on the
+    // palette.
+    TSpeedButton* PaletteButton(const TClassInfo& cls);
+    int PalettePageOf(const TClassInfo& cls) const;
+    std::string Caption() const;
+
+  private:
+    void LoadPackages(const TDesignOptions& options);
+    void ReportError(const std::string& message);
+    void BuildMainWindow();
+    void ShowPalettePage(int index);
+    void PickClass(const TClassInfo* cls);
+    void SetSurface(TCustomForm* form);
+    void SelectionChanged();
+    void FormModified();
+    void ContextMenu(TComponent* component, TPoint screen);
+    void UpdateCaption();
+
+    std::ostream& log_;
+    std::vector<std::string> messages_;
+    TCustomForm* main_ = nullptr;
+    TEdit* fileEdit_ = nullptr;
+    TLabel* statusLabel_ = nullptr;
+    TTabControl* palette_ = nullptr;
+    std::vector<TSpeedButton*> paletteButtons_; // the pointer first, then the page's classes
+    TSpeedButton* pointerButton_ = nullptr;
+    TPopupMenu* verbMenu_ = nullptr;
+    std::unique_ptr<TInspector> inspector_;
+    std::unique_ptr<TDesignSurface> surface_;
+    std::string fileName_;
+};
+
+} // namespace kw
