@@ -288,6 +288,10 @@ void TkwDockBar::SetOptions(TOptions value) {
         FDockForm->RecreateWnd();
     if (FDock == dkFloat)
         ReSetFloatSize();
+    // Without opAutoHide a floating window hidden while its form was inactive comes back.
+    if (old.Contains(opAutoHide) && !value.Contains(opAutoHide) && FDock == dkFloat &&
+        FloatingWindowWanted())
+        FDockForm->SetVisible(true);
     Invalidate();
 }
 

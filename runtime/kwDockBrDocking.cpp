@@ -90,7 +90,8 @@ bool TkwDockBar::FloatingWindowWanted() const {
         return false;
     if (!FParentForm)
         return true;
-    return FParentForm->HandleAllocated() && FParentForm->Showing() &&
+    // The form's window, not its Visible: a restore can show a hidden form's window.
+    return FParentForm->HandleAllocated() && IsWindowVisible(FParentForm->Handle()) &&
            !IsIconic(FParentForm->Handle());
 }
 

@@ -329,8 +329,10 @@ void TkwDockFormSub::CancelOwnersDrag() {
 // hidden with the old window come back with the new one.
 void TkwDockFormSub::Rehook() {
     inherited::Rehook();
+    // The form may have been hidden, shown or minimised while the hook waited: the floating
+    // windows take the state the form's new window has.
     auto* form = dynamic_cast<TCustomForm*>(Control());
-    if (form && Active() && IsWindowVisible(form->Handle()) && !IsIconic(form->Handle()))
+    if (form && Active())
         ShowDockForms(form, true);
 }
 

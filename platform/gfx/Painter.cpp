@@ -1,6 +1,7 @@
 #include "platform/gfx/Painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kw {
@@ -92,6 +93,41 @@ void Painter::Fill(const TRect& r, uint32_t pixel) {
     }
 }
 
+namespace {
+
+// Cuts the segment to `box` grown by `margin` on every side (Liang-Barsky); false when
+// nothing of it is left.
+bool CutToBox(int& x0, int& y0, int& x1, int& y1, const TRect& box, int margin) {
+    const double left = double(box.Left) - margin, right = double(box.Right) + margin;
+    const double top = double(box.Top) - margin, bottom = double(box.Bottom) + margin;
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const double sx = x0, sy = y0;
+    x0 = static_cast<int>(std::lround(sx + t0 * dx));
+    y0 = static_cast<int>(std::lround(sy + t0 * dy));
+    x1 = static_cast<int>(std::lround(sx + t1 * dx));
+    y1 = static_cast<int>(std::lround(sy + t1 * dy));
+    return true;
+}
+
+} // namespace
+
 void Painter::Line(int x0, int y0, int x1, int y1, uint32_t pixel, TPenMode mode, int width) {
     const int lo = -(width - 1) / 2;
     const int hi = lo + std::max(1, width);
@@ -106,22 +142,29 @@ void Painter::Line(int x0, int y0, int x1, int y1, uint32_t pixel, TPenMode mode
     };
     if (width <= 1 && mode == TPenMode::pmCopy && (x0 == x1 || y0 == y1)) {
         // Straight lines as fills: [start, end) going right or down, (end, start] otherwise.
-        const int left = x0 <= x1 ? x0 : x1 + 1, right = x0 <= x1 ? x1 : x0 + 1;
-        const int top = y0 <= y1 ? y0 : y1 + 1, bottom = y0 <= y1 ? y1 : y0 + 1;
+        auto after = [](int v) { return Saturate(int64_t{v} + 1); };
+        const int left = x0 <= x1 ? x0 : after(x1), right = x0 <= x1 ? x1 : after(x0);
+        const int top = y0 <= y1 ? y0 : after(y1), bottom = y0 <= y1 ? y1 : after(y0);
         if (y0 == y1)
-            Fill({left, y0, right, y0 + 1}, pixel);
+            Fill({left, y0, right, after(y0)}, pixel);
         else
-            Fill({x0, top, x0 + 1, bottom}, pixel);
+            Fill({x0, top, after(x0), bottom}, pixel);
         return;
     }
+    // A line far longer than any surface (a scaled picture can ask for one) is first cut to
+    // the clip, widened by the pen, so that it takes no more steps than the clip is wide.
+    constexpr int64_t kLongLine = 1 << 16;
+    if (std::max(std::abs(int64_t{x1} - x0), std::abs(int64_t{y1} - y0)) > kLongLine &&
+        !CutToBox(x0, y0, x1, y1, clip_, std::max(1, width) + 1))
+        return;
     // Bresenham, stopping before the end point.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
+    const int64_t dx = std::abs(int64_t{x1} - x0), sx = x0 < x1 ? 1 : -1;
+    const int64_t dy = -std::abs(int64_t{y1} - y0), sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx + dy;
     int x = x0, y = y0;
     while (x != x1 || y != y1) {
         plot(x, y);
-        const int e2 = 2 * err;
+        const int64_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x += sx;

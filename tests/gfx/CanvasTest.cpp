@@ -4,6 +4,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/win/SysColors.h"
 
+#include <climits>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace kw {
 namespace {
 
 using test::Art;
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 constexpr uint32_t kBack = 0x000000;
@@ -111,6 +113,28 @@ TEST_F(CanvasTest, LineToLeavesOutTheEndPointInEveryDirection) {
         EXPECT_EQ(surface, expected)
             << c.from.X << "," << c.from.Y << " -> " << c.to.X << "," << c.to.Y;
     }
+}
+
+// Lines from a picture scaled far past the surface: cut to it, so they end at once, and
+// drawn where they cross it.
+TEST_F(CanvasTest, LinesFarLongerThanTheSurfaceAreCutToIt) {
+    canvas.Pen().SetColor(kInk);
+    canvas.MoveTo(-1000000000, 3);
+    canvas.LineTo(1000000000, 3);
+    EXPECT_THAT(Picture(), ElementsAre("........", "........", "........", "RRRRRRRR", "........",
+                                       "........"));
+    surface.Fill(kBack);
+    canvas.MoveTo(-2000000000, -1500000000);
+    canvas.LineTo(2000000000, 1500000000); // a diagonal through the middle
+    int drawn = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            drawn += surface.Pixel(x, y) == 0x0000FF;
+    EXPECT_GE(drawn, 6);
+    surface.Fill(kBack);
+    canvas.MoveTo(INT_MIN, INT_MIN);
+    canvas.LineTo(INT_MAX, INT_MIN + 7); // passes far above: nothing
+    EXPECT_THAT(Picture(), Each("........"));
 }
 
 TEST_F(CanvasTest, WidePenPutsASquareOnEveryPoint) {

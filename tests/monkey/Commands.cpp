@@ -6,6 +6,7 @@
 #include "platform/stream/TextForm.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Window.h"
@@ -112,6 +113,9 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
             c.op = Op::Down;
         } else if (roll < 460) {
             c.op = Op::Up;
+        } else if (roll < 475) {
+            c.op = Op::Key;
+            c.value = r.Chance(70) ? 0 : r.Range(1, 4);
         } else if (roll < 500) {
             c.op = Op::Wait;
             c.value = r.Pick(std::vector<int64_t>{10, 100, 250, 300, 600, 3000});
@@ -193,6 +197,16 @@ class TFormWatch final : public TComponent {
   private:
     TComponent* root_;
 };
+
+// Keys a user presses: Escape (which ends a drag) most of all, as the runner names them.
+const struct {
+    const char* name;
+    UINT code;
+} kKeys[] = {{"Escape", VK_ESCAPE},
+             {"Enter", VK_RETURN},
+             {"Space", VK_SPACE},
+             {"Tab", VK_TAB},
+             {"Left", VK_LEFT}};
 
 const char* const kDockNames[] = {"dkFloat", "dkTop", "dkBottom", "dkLeft", "dkRight"};
 const char* const kStyleNames[] = {"kwdAuto", "kwdWin31", "kwdWin95", "kwdWin97"};
@@ -344,6 +358,10 @@ bool World::Apply(const Command& c, std::string& line) {
         AdvanceClock(static_cast<uint32_t>(c.value));
         s << "wait " << c.value;
         break;
+    case Op::Key:
+        InjectKeyPress(kKeys[c.value].code);
+        s << "key " << kKeys[c.value].name;
+        break;
     case Op::SetDock:
     case Op::SetOptions:
     case Op::SetVisible:
@@ -469,11 +487,18 @@ std::optional<Violation> World::Check() const {
     if (!root)
         return std::nullopt;
     const bool formOnScreen =
-        form_->HandleAllocated() && form_->Showing() && !IsIconic(form_->Handle());
+        form_->HandleAllocated() && IsWindowVisible(form_->Handle()) && !IsIconic(form_->Handle());
     std::vector<TkwDockBar*> bars;
     for (int i = 0; i < root->ComponentCount(); ++i)
         if (auto* bar = dynamic_cast<TkwDockBar*>(root->Components(i)))
             bars.push_back(bar);
+    // While a hook waits for the form's new window (its timer, a few ticks), the floating
+    // windows cannot follow the form yet; once it hooks again they must.
+    bool rehookPending = false;
+    for (TkwDockBar* bar : bars)
+        for (int i = 0; i < bar->ComponentCount(); ++i)
+            if (auto* hook = dynamic_cast<TkwDockFormSub*>(bar->Components(i)))
+                rehookPending = rehookPending || hook->Handle() != form_->WindowHandle();
 
     for (TkwDockBar* bar : bars) {
         const std::string name = bar->Name();
@@ -492,7 +517,7 @@ std::optional<Violation> World::Check() const {
         const bool shown = f->Visible() && f->HandleAllocated() && IsWindowVisible(f->Handle());
         const bool wanted =
             bar->Dock() == dkFloat && bar->Visible() && (bar->ParentForm() ? formOnScreen : true);
-        if (shown != wanted && !(bar->Options().Contains(opAutoHide) && !shown))
+        if (shown != wanted && !rehookPending && !(bar->Options().Contains(opAutoHide) && !shown))
             return Violation{"floating window " + name + (shown ? " shown" : " hidden"),
                              name + "'s floating window is " + (shown ? "shown" : "hidden") +
                                  (wanted ? " but should show" : " but should not")};

@@ -45,6 +45,7 @@ enum class Op : uint8_t {
     Restore,
     Recreate,
     Destroy,
+    Key,
 };
 
 // A point given relative to something that may have moved by the time it is used: the
@@ -64,7 +65,7 @@ struct Command {
     Spot at;          // pointer commands; a drag's start
     Spot to;          // a drag's end
     int steps = 8;
-    int64_t value = 0; // the value set, the milliseconds waited
+    int64_t value = 0; // the value set, the milliseconds waited, the key (an index)
 };
 
 // A deterministic generator (the same numbers on every platform and library).

@@ -80,5 +80,46 @@ TEST_F(FloatingVisibilityTest, AutoHideShowsNothingOverAMinimisedForm) {
     EXPECT_TRUE(OnScreen(bar));
 }
 
+TEST_F(FloatingVisibilityTest, DroppingAutoHideBringsTheWindowBack) {
+    form->Show();
+    TestBar* bar = NewBar();
+    ThreeButtons(bar);
+    bar->SetOptions(With(bar->Options(), opAutoHide));
+    bar->SetDock(dkFloat);
+    ActivateOtherApplication();
+    ActivateDockForms(form, 0);
+    ASSERT_FALSE(OnScreen(bar));
+    bar->SetOptions(Without(bar->Options(), opAutoHide));
+    EXPECT_TRUE(OnScreen(bar));
+}
+
+// The form hidden or minimised while its hooks wait for its new window: once they hook
+// again, the floating windows take the form's state.
+TEST_F(FloatingVisibilityTest, AfterTheFormsWindowIsRecreatedTheyFollowItsState) {
+    for (bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "hidden");
+        form->Show();
+        TestBar* bar = NewBar();
+        ThreeButtons(bar);
+        bar->SetDock(dkFloat);
+        ASSERT_TRUE(OnScreen(bar));
+        form->RecreateWnd();
+        ProcessPendingMessages();
+        if (minimise)
+            Minimize();
+        else
+            form->Hide();
+        AdvanceClock(600);
+        EXPECT_FALSE(OnScreen(bar));
+        if (minimise)
+            Restore();
+        else
+            form->Show();
+        EXPECT_TRUE(OnScreen(bar));
+        bar->Free();
+        ProcessPendingMessages();
+    }
+}
+
 } // namespace
 } // namespace kw::test
