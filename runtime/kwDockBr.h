@@ -319,6 +319,9 @@ class TkwBaseSubClass : public TComponent {
     void Hook();
     void Unhook();
     void RetryTimerTick(TObject* sender);
+    void TryRehook();
+    void StopWaiting();
+    static void TakeUpNewWindows();
 
     bool FActive = false;
     TEvent<TObject*, intptr_t, intptr_t> FOnNotify;

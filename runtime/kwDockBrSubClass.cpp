@@ -6,6 +6,7 @@
 #include "platform/win/WindowProcedure.h"
 #include "runtime/kwDockBr.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace kw {
 
 int gRetryCount = 0;
 bool gActivating = false;
+
+namespace {
+
+// Hooks waiting for a recreated window. A window is usually recreated at once (a change of
+// border style): once the messages in hand are processed the waiting hooks that find a
+// window take it up, so that nothing the new window does in the meantime is missed.
+std::vector<TkwBaseSubClass*>& WaitingHooks() {
+    static std::vector<TkwBaseSubClass*> hooks;
+    return hooks;
+}
+
+} // namespace
 
 // --- Window subclassing --------------------------------------------------------------
 
@@ -24,6 +37,7 @@ const TClassInfo& TkwBaseSubClass::StaticClass() {
 TkwBaseSubClass::TkwBaseSubClass(TComponent* owner) : TComponent(owner) {}
 
 void TkwBaseSubClass::Destroy() {
+    std::erase(WaitingHooks(), this);
     SetActive(false);
     inherited::Destroy();
 }
@@ -33,10 +47,12 @@ void TkwBaseSubClass::Notification(TComponent* component, TOperation operation) 
     if (operation == opRemove && component == FControl) {
         FControl = nullptr;
         if (FRetryTimer && component != FRetryTimer)
-            FreeAndNil(FRetryTimer);
+            StopWaiting();
     }
-    if (operation == opRemove && component == FRetryTimer)
+    if (operation == opRemove && component == FRetryTimer) {
         FRetryTimer = nullptr;
+        std::erase(WaitingHooks(), this);
+    }
     inherited::Notification(component, operation);
 }
 
@@ -179,6 +195,21 @@ void TkwBaseSubClass::WndProc(TMessage& message) {
         FRetryTimer = new TTimer(this);
         FRetryTimer->SetInterval(250);
         FRetryTimer->OnTimer() = [this](TObject* sender) { RetryTimerTick(sender); };
+        WaitingHooks().push_back(this);
+        Application->Queue([] { TakeUpNewWindows(); });
+    }
+}
+
+void TkwBaseSubClass::TakeUpNewWindows() {
+    const std::vector<TkwBaseSubClass*> waiting = WaitingHooks();
+    for (TkwBaseSubClass* hook : waiting) {
+        // An earlier one may have freed it meanwhile (through a handler): only those still
+        // waiting are asked.
+        const auto& now = WaitingHooks();
+        if (std::find(now.begin(), now.end(), hook) == now.end())
+            continue;
+        if (hook->FControl && hook->FControl->HandleAllocated())
+            hook->TryRehook();
     }
 }
 
@@ -189,14 +220,27 @@ void TkwBaseSubClass::RetryTimerTick(TObject*) {
         return;
     }
     gRetryCount = 0;
-    if (FControl) {
-        try {
-            Rehook();
-        } catch (const Exception&) {
-            return; // the timer keeps running: the next tick tries again
-        }
+    if (FControl)
+        TryRehook();
+    else
+        StopWaiting();
+}
+
+// Re-hooks and stops waiting; a failure keeps the timer running, so the next tick tries
+// again.
+void TkwBaseSubClass::TryRehook() {
+    try {
+        Rehook();
+    } catch (const Exception&) {
+        return;
     }
-    FreeAndNil(FRetryTimer);
+    StopWaiting();
+}
+
+void TkwBaseSubClass::StopWaiting() {
+    std::erase(WaitingHooks(), this);
+    if (FRetryTimer)
+        FreeAndNil(FRetryTimer);
 }
 
 void TkwBaseSubClass::Rehook() {
@@ -308,9 +352,14 @@ void TkwDockFormSub::WndProc(TMessage& message) {
     case WM_WINDOWPOSCHANGED: {
         inherited::WndProc(message);
         if (const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam)) {
+            // A window destroyed while its form stays visible is being recreated: the
+            // floating windows stay shown for the new one, which the hook then follows.
+            const bool recreating = form && form->Visible() && !form->Destroying() &&
+                                    form->ControlState().Contains(csDestroyingHandle);
             if (pos->flags & SWP_HIDEWINDOW) {
                 CancelOwnersDrag();
-                ShowDockForms(form, false);
+                if (!recreating)
+                    ShowDockForms(form, false);
             }
             if (pos->flags & SWP_SHOWWINDOW)
                 ShowDockForms(form, true);

@@ -7,6 +7,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Exceptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,11 +206,15 @@ class TApplication : public TComponent {
     void ForgetForm(TCustomForm* form);
     // Shows the form once the messages in hand are processed.
     void DeferShow(TCustomForm* form);
+    // Calls `call` once the messages in hand are processed (a message to the application's
+    // window), in the order queued.
+    void Queue(std::function<void()> call);
 
   private:
     void Report(TObject* sender, const Exception& e);
     void FreeReleasedForms();
     void ShowDeferredForms();
+    void RunQueuedCalls();
 
     bool terminated_ = false;
     TCustomForm* mainForm_ = nullptr;
@@ -219,6 +224,7 @@ class TApplication : public TComponent {
     WNDPROC proc_ = nullptr;
     std::vector<TCustomForm*> released_;
     std::vector<TCustomForm*> deferredShows_;
+    std::vector<std::function<void()>> queuedCalls_;
 };
 
 extern TScreen* Screen;

@@ -21,6 +21,7 @@ namespace {
 bool gNewStyleControls = true;
 constexpr UINT kReleaseMessage = WM_USER + 0x100;
 constexpr UINT kShowMessage = WM_USER + 0x101;
+constexpr UINT kQueuedCallMessage = WM_USER + 0x102;
 } // namespace
 
 bool NewStyleControls() {
@@ -126,8 +127,9 @@ namespace {
 
 class ApplicationWindowProcedure : public WindowProcedure {
   public:
-    ApplicationWindowProcedure(std::function<void()> release, std::function<void()> show)
-        : release_(std::move(release)), show_(std::move(show)) {}
+    ApplicationWindowProcedure(std::function<void()> release, std::function<void()> show,
+                               std::function<void()> queued)
+        : release_(std::move(release)), show_(std::move(show)), queued_(std::move(queued)) {}
     LRESULT Call(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == kReleaseMessage) {
             release_();
@@ -137,12 +139,17 @@ class ApplicationWindowProcedure : public WindowProcedure {
             show_();
             return 0;
         }
+        if (msg == kQueuedCallMessage) {
+            queued_();
+            return 0;
+        }
         return DefWindowProcA(window, msg, wParam, lParam);
     }
 
   private:
     std::function<void()> release_;
     std::function<void()> show_;
+    std::function<void()> queued_;
 };
 
 } // namespace
@@ -202,9 +209,13 @@ void TApplication::ShowException(const Exception& e) {
 HWND TApplication::Handle() {
     if (handle_ && IsWindow(handle_))
         return handle_;
+    if (handle_)
+        queuedCalls_.clear(); // their message went with the window
+
     if (!proc_)
         proc_ = new ApplicationWindowProcedure([this] { FreeReleasedForms(); },
-                                               [this] { ShowDeferredForms(); });
+                                               [this] { ShowDeferredForms(); },
+                                               [this] { RunQueuedCalls(); });
     handle_ = CreateWindowExA(WS_EX_TOOLWINDOW, "TApplication", "", WS_POPUP, 0, 0, 0, 0, 0, proc_);
     return handle_;
 }
@@ -220,6 +231,20 @@ void TApplication::DeferShow(TCustomForm* form) {
         return;
     deferredShows_.push_back(form);
     PostMessageA(Handle(), kShowMessage, 0, 0);
+}
+
+void TApplication::Queue(std::function<void()> call) {
+    const HWND window = Handle(); // first: a new window drops the calls queued to the old
+    queuedCalls_.push_back(std::move(call));
+    PostMessageA(window, kQueuedCallMessage, 0, 0);
+}
+
+void TApplication::RunQueuedCalls() {
+    std::vector<std::function<void()>> calls = std::move(queuedCalls_);
+    queuedCalls_.clear();
+    for (auto& call : calls)
+        if (call)
+            call();
 }
 
 void TApplication::ShowDeferredForms() {

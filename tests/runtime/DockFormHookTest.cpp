@@ -214,11 +214,13 @@ TEST_F(SubClassControlTest, RecreatedWindowIsHookedAgainAtTheFirstTick) {
     const HWND first = panel->WindowHandle();
     const int changes = hook->activeChanges;
 
-    panel->RecreateWnd();
+    // The window goes, and a new one comes only after the messages in hand are processed.
+    panel->DestroyHandle();
+    ProcessPendingMessages();
     const HWND second = panel->Handle();
     ASSERT_NE(second, first);
     EXPECT_TRUE(hook->Active()) << "waiting, still meant to be active";
-    EXPECT_FALSE(HookSeesPanel()) << "the new window is not hooked before the tick";
+    EXPECT_FALSE(HookSeesPanel()) << "the new window is not hooked at once";
 
     AdvanceClock(249);
     EXPECT_FALSE(HookSeesPanel());
@@ -233,6 +235,26 @@ TEST_F(SubClassControlTest, RecreatedWindowIsHookedAgainAtTheFirstTick) {
     AdvanceClock(5000);
     EXPECT_EQ(hook->Handle(), second) << "no timer is left running";
     EXPECT_TRUE(HookSeesPanel());
+}
+
+// A window recreated at once is taken up as soon as the messages in hand are processed,
+// before the first tick, so that nothing the new window does meanwhile is missed.
+TEST_F(SubClassControlTest, AWindowRecreatedAtOnceIsHookedOnceTheMessagesAreProcessed) {
+    hook->SetControl(panel);
+    hook->SetActive(true);
+    panel->RecreateWnd();
+    const HWND second = panel->Handle();
+    EXPECT_FALSE(HookSeesPanel());
+    ProcessPendingMessages();
+    EXPECT_EQ(hook->Handle(), second);
+    EXPECT_TRUE(HookSeesPanel());
+    EXPECT_EQ(hook->ComponentCount(), 0) << "the retry timer is freed";
+
+    // Without a new window it keeps waiting for the ticks.
+    panel->DestroyHandle();
+    ProcessPendingMessages();
+    EXPECT_EQ(hook->ComponentCount(), 1);
+    EXPECT_FALSE(panel->HandleAllocated());
 }
 
 TEST_F(SubClassControlTest, WithoutANewWindowTheTwelfthTickHooksAnyway) {

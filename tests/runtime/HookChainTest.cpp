@@ -284,6 +284,28 @@ TEST_F(FormHookChainTest, ABarFreedWhileTheHooksWaitForTheNewWindow) {
     }
 }
 
+// Right after the form's window is recreated its floating windows stay shown, and hide and
+// come back with the new window as they did with the old one.
+TEST_F(FormHookChainTest, FloatingWindowsFollowTheNewWindowAtOnce) {
+    TestBar* floating = FloatingBar(100);
+    form->RecreateWnd();
+    EXPECT_TRUE(Shown(floating)) << "not hidden while the window is recreated";
+    ProcessPendingMessages();
+    const HWND h = form->Handle();
+    SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ProcessPendingMessages();
+    EXPECT_FALSE(Shown(floating)) << "minimised before any tick";
+    SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(Shown(floating));
+    form->Hide();
+    ProcessPendingMessages();
+    EXPECT_FALSE(Shown(floating));
+    form->Show();
+    ProcessPendingMessages();
+    EXPECT_TRUE(Shown(floating));
+}
+
 TEST_F(FormHookChainTest, FloatingWindowsComeBackWithTheRecreatedWindow) {
     TestBar* floating = FloatingBar(100);
     TestBar* hidden = FloatingBar(200);
