@@ -5,6 +5,7 @@
 
 #include "platform/controls/Buttons.h"
 #include "platform/controls/Forms.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Picture.h"
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace kw;
@@ -30,7 +33,11 @@ struct Tally {
 };
 Tally gTally;
 
+// Described as a class of its own, so that, like a plain speed button, it is known not to
+// override Notification.
 class CountingButton : public TSpeedButton {
+    KW_CLASS(CountingButton, TSpeedButton)
+
   public:
     using TSpeedButton::TSpeedButton;
     void SetBounds(int left, int top, int width, int height) override {
@@ -38,6 +45,11 @@ class CountingButton : public TSpeedButton {
         TSpeedButton::SetBounds(left, top, width, height);
     }
 };
+
+const TClassInfo& CountingButton::StaticClass() {
+    return DescribeClass<CountingButton>("CountingButton", TSpeedButton::StaticClass(),
+                                         [](auto&) {});
+}
 
 class CountingBar : public TkwDockBar {
   public:
@@ -84,7 +96,9 @@ const TBitmap& Glyph() {
     return *glyph;
 }
 
-// A form with a top-docked bar of `tools` speed buttons, shown, with the queue drained.
+// A form with a top-docked bar of `tools` named speed buttons, shown, with the queue
+// drained. The bar's alignment waits while the tools are added, as it does while a stored
+// form is read.
 struct Rig {
     CountingForm* form = nullptr;
     CountingBar* bar = nullptr;
@@ -97,12 +111,15 @@ struct Rig {
         bar = new CountingBar(form);
         bar->SetParent(form);
         bar->SetGapSize(2);
+        bar->DisableAlign();
         for (int i = 0; i < tools; ++i) {
             auto* button = new CountingButton(form);
+            button->SetName("Tool" + std::to_string(i + 1));
             button->SetBounds(i * 25, 0, 23, 22);
             button->SetGlyph(&Glyph());
             button->SetParent(bar);
         }
+        bar->EnableAlign();
         form->Show();
         ProcessPendingMessages();
     }
@@ -137,25 +154,31 @@ class StepCounters {
 // --- User operations ----------------------------------------------------------------------
 
 // The form one pixel wider, then one narrower again, a step per iteration. Without the
-// drain the repaint the step asked for is left out of the time (drained untimed).
+// drain the repaint the step asked for is left out of the time.
 void Relayout(benchmark::State& state, bool drained) {
     ResetWindowSystem();
     {
         Rig rig(static_cast<int>(state.range(0)));
         const int width = rig.form->Width();
+        // One step to and fro first: the surface takes the room it keeps.
+        rig.form->SetWidth(width + 1);
+        rig.form->SetWidth(width);
+        ProcessPendingMessages();
         StepCounters counters;
         counters.Start();
         bool wider = true;
         for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
             rig.form->SetWidth(wider ? width + 1 : width);
             wider = !wider;
             if (drained) {
                 ProcessPendingMessages();
-            } else {
-                state.PauseTiming();
-                ProcessPendingMessages();
-                state.ResumeTiming();
+                continue;
             }
+            // Timed by hand: pausing the benchmark's clock costs more than the step.
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            ProcessPendingMessages();
         }
         counters.Report(state);
     }
@@ -333,7 +356,7 @@ void Tools(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(RelayoutSync)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayoutSync)->Apply(Tools)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutDrained)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redock)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Render)->Apply(Tools)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,11 @@
 # reaches a consumer; the sanitizers' link options still reach the project's programs.
 add_library(kw_options INTERFACE)
 target_compile_options(kw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+# GCC 12 at -O3 takes a string built by operator+ from a literal and a std::string for an
+# overlapping memcpy inside libstdc++ (-Wrestrict), a false positive later versions lost.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(kw_options INTERFACE -Wno-restrict)
+endif()
 if(KWDOCK_WARNINGS_AS_ERRORS)
   target_compile_options(kw_options INTERFACE -Werror)
 endif()

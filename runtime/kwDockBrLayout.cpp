@@ -10,8 +10,35 @@ namespace kw {
 
 namespace {
 
+// The class chain answers without the string compares of a dynamic cast.
 bool IsSpace(const TControl* c) {
-    return dynamic_cast<const TkwSpace*>(c) != nullptr;
+    static const TClassInfo& space = TkwSpace::StaticClass();
+    return c->InheritsFrom(space);
+}
+
+// MaxChildWidth, MaxChildHeight, TotalChildWidth and TotalChildHeight in one pass.
+struct ChildExtents {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int totalWidth = 0;
+    int totalHeight = 0;
+};
+
+ChildExtents MeasureChildren(const TList<TControl>& list) {
+    ChildExtents e;
+    int64_t totalWidth = 0;
+    int64_t totalHeight = 0;
+    for (TControl* c : list) {
+        if (c->Align() != alNone)
+            continue;
+        e.maxWidth = std::max(e.maxWidth, c->Width());
+        e.maxHeight = std::max(e.maxHeight, c->Height());
+        totalWidth += c->Width();
+        totalHeight += c->Height();
+    }
+    e.totalWidth = Saturate(totalWidth);
+    e.totalHeight = Saturate(totalHeight);
+    return e;
 }
 
 // Nested resizes a bar makes before it takes the size it has.
@@ -62,16 +89,19 @@ void TkwDockBar::SortControls() {
     if (FSortOrientation == 255)
         FSortOrientation = static_cast<uint8_t>(FDock);
     FControlList->Clear();
+    // The list and MaxChildHeight over it in one pass.
+    FMaxChildHeight = 0;
     for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i)->Align() == alNone)
-            FControlList->Add(Controls(i));
-    FMaxChildHeight = MaxChildHeight();
+        if (TControl* c = Controls(i); c->Align() == alNone) {
+            FControlList->Add(c);
+            FMaxChildHeight = std::max(FMaxChildHeight, c->Height());
+        }
     if (!FControlList->Empty()) {
         // Positions are read in the orientation they were laid out in, so a switch between
         // a row and a column keeps the order.
         const auto orientation = static_cast<TDockAlign>(FSortOrientation);
         const int pitch = FMaxChildHeight + BorderWidth();
-        FControlList->Sort([orientation, pitch](TControl* a, TControl* b) {
+        const auto compare = [orientation, pitch](TControl* a, TControl* b) {
             switch (orientation) {
             case dkFloat:
                 if (pitch > 0) {
@@ -88,7 +118,13 @@ void TkwDockBar::SortControls() {
                 return a->Top() - b->Top();
             }
             return 0;
-        });
+        };
+        // A list in strict order is what the sort would leave; most passes find it so.
+        bool ordered = true;
+        for (int i = 1; ordered && i < FControlList->Count(); ++i)
+            ordered = compare((*FControlList)[i - 1], (*FControlList)[i]) < 0;
+        if (!ordered)
+            FControlList->Sort(compare);
     }
     FSortOrientation = static_cast<uint8_t>(FDock);
 }
@@ -100,27 +136,41 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // 64 bits: sums of sizes and gaps stay exact, and the results are saturated.
     int64_t x = rect.Left;
     int64_t y = rect.Top;
-    const int64_t h = MaxChildHeight();
+    const TList<TControl>& list = *FControlList;
+    const ChildExtents extents = MeasureChildren(list);
+    const int64_t h = extents.maxHeight;
     int64_t row = 0;
-    int64_t maxRight = MaxChildWidth();
-    const int64_t totalW = TotalChildWidth();
+    int64_t maxRight = extents.maxWidth;
+    const int64_t totalW = extents.totalWidth;
     if (h == 0)
         return;
     // 4: the row count of acDown.
     const int64_t rows = std::max<int64_t>(1, (int64_t{rect.Bottom} - rect.Top - h) / h + 1);
     const int64_t border = BorderWidth();
-    const TList<TControl>& list = *FControlList;
     const int count = list.Count();
+    // Only wrapped arrangements break rows and measure by the children's right edges.
+    const bool wraps = mode == acAcross || mode == acDown;
 
-    // 5: a placing pass shows the spacers again and decides anew which fall on a break.
-    if (place)
+    // 5: a placing pass shows the spacers again and decides anew which fall on a break;
+    // a row or a column, which never breaks, shows them as it places them (in 6).
+    // `touched`: a child's bounds or visibility changed here, so the result is measured anew.
+    bool touched = false;
+    if (place && wraps)
         for (int i = 1; i < count; ++i)
-            if (IsSpace(list[i]))
+            if (IsSpace(list[i])) {
+                touched = touched || !list[i]->Visible();
                 list[i]->SetVisible(true);
+            }
 
-    // 6: place (or only measure) each child in turn.
-    for (int i = 0; i < count; ++i) {
+    // 6: place (or only measure) each child in turn. Measuring a row or a column needs
+    // only the extents.
+    for (int i = 0; i < count && (place || wraps); ++i) {
         TControl* c = list[i];
+        const bool space = IsSpace(c);
+        if (place && space && !wraps && i > 0) {
+            touched = touched || !c->Visible();
+            c->SetVisible(true);
+        }
         if (c->Align() != alNone)
             continue;
         if (place) {
@@ -138,11 +188,19 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->Height()) / 2;
                 break;
             }
-            c->SetBounds(Saturate(left), Saturate(top), c->Width(), c->Height());
+            // A spacer's bounds are always set: that gives it the bar's spacer size.
+            const int newLeft = Saturate(left);
+            const int newTop = Saturate(top);
+            if (newLeft != c->Left() || newTop != c->Top() || space) {
+                c->SetBounds(newLeft, newTop, c->Width(), c->Height());
+                touched = true;
+            }
         }
         x += c->Width() + FGapSize;
         y += c->Height();
-        if (!IsSpace(c))
+        if (!wraps)
+            continue;
+        if (!space)
             maxRight = std::max(maxRight, x);
         if (i == count - 1)
             continue;
@@ -155,8 +213,10 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         if (newRow) {
             // A spacer never begins a row: it is hidden and stays at the end of this one.
             if (IsSpace(next)) {
-                if (place)
+                if (place) {
                     next->SetVisible(false);
+                    touched = true;
+                }
             } else {
                 x = rect.Left;
                 ++row;
@@ -165,6 +225,7 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     }
 
     // 7: the measured extent (wrapped arrangements mix a coordinate and a size).
+    const ChildExtents after = touched ? MeasureChildren(list) : extents;
     switch (mode) {
     case acAcross:
     case acDown:
@@ -172,11 +233,11 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         rect.Bottom = Saturate((row + 1) * (h + border));
         break;
     case acSide:
-        rect.Right = Saturate(int64_t{rect.Left} + MaxChildWidth());
-        rect.Bottom = Saturate(int64_t{rect.Top} + TotalChildHeight());
+        rect.Right = Saturate(int64_t{rect.Left} + after.maxWidth);
+        rect.Bottom = Saturate(int64_t{rect.Top} + after.totalHeight);
         break;
     case acTop:
-        rect.Right = Saturate(int64_t{rect.Left} + TotalChildWidth());
+        rect.Right = Saturate(int64_t{rect.Left} + after.totalWidth);
         rect.Bottom = Saturate(rect.Top + h);
         break;
     }

@@ -27,7 +27,7 @@ constexpr std::array<TOpSpelling, 30> kOps{{
      "presses at the start, moves in STEPS steps (8), releases"},
     {"wait", TScriptOp::Wait, "wait MS", "moves the clock on; timers fire"},
     {"set", TScriptOp::Set, "set NAME.PROP = VALUE",
-     "sets a published property, Screen.* or Metrics.*"},
+     "sets a published property or a setting (Screen.*, Metrics.*, Colors.*)"},
     {"expect", TScriptOp::Expect, "expect NAME.PROP = VALUE",
      "checks a property, a run-time value or HitTest(X, Y)"},
     {"activate", TScriptOp::Activate, "activate NAME", "presses the window's caption"},
@@ -313,11 +313,29 @@ std::vector<TScriptCommand> ParseScript(std::string_view text) {
 }
 
 std::string ScriptCommandHelp() {
+    // The usage in a column of its own, what it does beside it, wrapped at 80 columns.
+    constexpr size_t kColumn = 36;
+    constexpr size_t kWidth = 80;
     std::string text;
-    for (const TOpSpelling& s : kOps) {
-        std::string line = "  " + std::string(s.Usage);
-        line.resize(std::max<size_t>(line.size() + 2, 36), ' ');
-        text += line + std::string(s.Help) + "\n";
+    for (const TOpSpelling& op : kOps) {
+        std::string line = "  " + std::string(op.Usage);
+        if (line.size() + 2 > kColumn) {
+            text += line + "\n";
+            line.clear();
+        }
+        line.resize(kColumn, ' ');
+        std::string_view help = op.Help;
+        while (!help.empty()) {
+            size_t cut = help.size();
+            if (kColumn + cut > kWidth) {
+                cut = help.rfind(' ', kWidth - kColumn);
+                if (cut == std::string_view::npos)
+                    cut = help.size();
+            }
+            text += line + std::string(help.substr(0, cut)) + "\n";
+            help.remove_prefix(std::min(help.size(), cut + 1));
+            line.assign(kColumn, ' ');
+        }
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace kw {
@@ -447,7 +448,11 @@ void TWinControl::RemoveControl(TControl* control) {
     else if (HandleAllocated())
         control->InvalidateControl(control->Visible(), false);
     detail::ForgetControl(control);
-    std::erase(controls_, control);
+    // Children mostly leave last first (an owner frees what it made in reverse): look from
+    // the end.
+    if (const auto it = std::find(controls_.rbegin(), controls_.rend(), control);
+        it != controls_.rend())
+        controls_.erase(std::next(it).base());
     std::erase(tabList_, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(control)));
     control->parent_ = nullptr;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 0);
@@ -640,6 +645,10 @@ void PlaceAligned(TControl* c, TAlign align, TRect& r) {
 
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
     AdjustClientRect(rect);
+    // Children that are not aligned (a tool bar's tools) need none of the passes below.
+    if (std::all_of(controls_.begin(), controls_.end(),
+                    [](const TControl* c) { return c->Align() == alNone; }))
+        return;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         // The control being aligned wins ties; the others keep their child order.
         std::vector<TControl*> list;
@@ -685,8 +694,10 @@ void TWinControl::PaintControls(HDC dc, const TRect& updateRect) {
     if (!base)
         return;
     const std::vector<TControl*> children = controls_;
+    // The class chain, not a dynamic cast: this runs for every child on every paint.
+    static const TClassInfo& windowed = TWinControl::StaticClass();
     for (TControl* c : children) {
-        if (dynamic_cast<TWinControl*>(c) || c->Parent() != this)
+        if (c->InheritsFrom(windowed) || c->Parent() != this)
             continue;
         const bool shown =
             c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));

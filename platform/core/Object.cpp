@@ -6,15 +6,16 @@
 namespace kw {
 
 TClassInfo::TClassInfo(std::string name, const TClassInfo* parent)
-    : name_(std::move(name)), parent_(parent) {}
+    : name_(std::move(name)), parent_(parent), depth_(parent ? parent->depth_ + 1 : 0) {}
 
 TClassInfo::~TClassInfo() = default;
 
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
-    for (const TClassInfo* c = this; c; c = c->parent_)
-        if (c == &other)
-            return true;
-    return false;
+    // Only the base at the other's depth can be it.
+    const TClassInfo* c = this;
+    for (int up = depth_ - other.depth_; c && up > 0; --up)
+        c = c->parent_;
+    return c == &other;
 }
 
 std::vector<const TPropInfo*> TClassInfo::Properties() const {

@@ -57,6 +57,7 @@ class TClassInfo {
   private:
     std::string name_;
     const TClassInfo* parent_;
+    int depth_; // bases above this one: 0 for the root
     std::vector<TPropInfo> props_;
     Factory factory_;
     const std::type_info* type_ = nullptr;
@@ -70,7 +71,9 @@ class TClassInfo {
     using inherited = Base;                                                                        \
     static const ::kw::TClassInfo& StaticClass();                                                  \
     const ::kw::TClassInfo& ClassType() const override {                                           \
-        return Self::StaticClass();                                                                \
+        /* Once: StaticClass asks every base class for its description on each call. */            \
+        static const ::kw::TClassInfo& info = Self::StaticClass();                                 \
+        return info;                                                                               \
     }
 
 class TObject {

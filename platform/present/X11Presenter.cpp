@@ -53,10 +53,10 @@ struct X11Presenter::Impl {
         Surface shown;              // the surface as last converted into `image`
         TRect rect;                 // where the X11 window is, or was last asked to be
         std::vector<TRect> pending; // asked for, oldest first, not yet seen from the server
-        bool configured = false;    // a ConfigureNotify came in this batch of events
         MapState state = MapState::Withdrawn;
         bool viewable = false; // MapNotify seen since the last map
         std::string title;
+        bool titled = false; // the title was given to the server
         bool topmost = false;
         ::Window transientFor = 0;
     };
@@ -289,8 +289,9 @@ struct X11Presenter::Impl {
     }
 
     void SetTitle(Native& n, const std::string& title) {
-        if (n.title == title && n.title.size() != 0)
+        if (n.titled && n.title == title)
             return;
+        n.titled = true;
         n.title = title;
         XChangeProperty(c.display, n.xid, c.Intern("_NET_WM_NAME"), c.Intern("UTF8_STRING"), 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
@@ -677,18 +678,25 @@ struct X11Presenter::Impl {
         lastForeground = GetForegroundWindow();
     }
 
-    // After a FocusOut: when the focus went to no window of ours, another program is active.
-    void CheckFocusLeft() {
-        if (!focusLeft)
+    // After a FocusOut, or a focus request the server did not answer: the server says where
+    // the focus is. On a window of ours the window system follows; elsewhere another
+    // program is active.
+    void CheckFocus() {
+        if (pendingFocus && !FocusPending()) {
+            pendingFocus = 0;
+            focusLeft = true;
+        }
+        if (!focusLeft || FocusPending())
             return;
         focusLeft = false;
-        if (FocusPending())
-            return;
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(c.display, &focus, &revert);
-        if (FindX(focus))
+        if (Native* n = FindX(focus)) {
+            if (n->hwnd != GetForegroundWindow())
+                OnFocusIn(*n);
             return;
+        }
         xFocus = 0;
         lastForeground = 0;
         if (IsApplicationActive() && GetActiveWindow())
@@ -698,7 +706,6 @@ struct X11Presenter::Impl {
     // After ConfigureNotify: where the server has the window now. What the window system
     // did not ask for (the window manager placed or moved it) becomes the window's rectangle.
     void Reconcile(Native& n, int width, int height) {
-        n.configured = false;
         int x = 0, y = 0;
         ::Window child = 0;
         if (!XTranslateCoordinates(c.display, n.xid, c.root, 0, 0, &x, &y, &child))
@@ -848,7 +855,7 @@ struct X11Presenter::Impl {
         for (const auto& [xid, size] : configured)
             if (Native* n = FindX(xid))
                 Reconcile(*n, size.first, size.second);
-        CheckFocusLeft();
+        CheckFocus();
     }
 
     void OnRootEvent(const XEvent& e) {

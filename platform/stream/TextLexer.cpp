@@ -265,11 +265,17 @@ void TTextLexer::ScanNumber() {
         }
     }
     if (IsIdentChar(At(pos_)) || At(pos_) == '.' || NameLetterLength(text_, pos_)) {
+        // The whole word, letters beyond ASCII included, up to a length that reads well.
         size_t end = pos_;
-        while (end < text_.size() && end - start < 40 &&
-               (IsIdentChar(text_[end]) || text_[end] == '.' || text_[end] == '$' ||
-                text_[end] == '+' || text_[end] == '-'))
-            ++end;
+        while (end < text_.size() && end - start < 40) {
+            const char ch = text_[end];
+            if (IsIdentChar(ch) || ch == '.' || ch == '$' || ch == '+' || ch == '-')
+                ++end;
+            else if (const size_t len = NameLetterLength(text_, end))
+                end += len;
+            else
+                break;
+        }
         Fail("Invalid number '" + std::string(text_.substr(start, end - start)) + "'", line_);
     }
 }

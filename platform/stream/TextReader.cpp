@@ -271,8 +271,15 @@ class TTextReader {
             if (v.Kind != T::Ident)
                 WrongType(name, "an identifier", v);
             const int ordinal = info.Names ? info.Names->Ordinal(v.Text) : -1;
-            if (ordinal < 0)
-                Fail("Invalid value " + v.Text + " for property " + name);
+            if (ordinal < 0) {
+                // The valid names with it, so a typing error is mended at once.
+                std::string names;
+                for (const std::string& n :
+                     info.Names ? info.Names->Names : std::vector<std::string>{})
+                    names += (names.empty() ? "" : ", ") + n;
+                Fail("Invalid value " + v.Text + " for property " + name +
+                     (info.Names ? " (" + info.Names->TypeName + ": " + names + ")" : ""));
+            }
             return SetOrdinal(target, info, ordinal);
         }
         case TPropKind::Set: {

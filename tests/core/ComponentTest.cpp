@@ -299,3 +299,14 @@ TEST(Component, NamesAreFoundAfterRenamesRemovalsAndMoves) {
     EXPECT_EQ(other->FindComponent("Beta"), nullptr);
     EXPECT_EQ(other->FindComponent(""), nullptr);
 }
+
+TEST(Component, ClassesInheritFromThemselvesAndTheirBasesOnly) {
+    const TClassInfo& listener = Listener::StaticClass();
+    EXPECT_TRUE(listener.InheritsFrom(listener));
+    EXPECT_TRUE(listener.InheritsFrom(TComponent::StaticClass()));
+    EXPECT_TRUE(listener.InheritsFrom(TObject::StaticClass()));
+    EXPECT_FALSE(TComponent::StaticClass().InheritsFrom(listener));
+    EXPECT_FALSE(Probe::StaticClass().InheritsFrom(listener)); // a sibling at the same depth
+    TOwnedPtr<Listener> object(new Listener(nullptr));
+    EXPECT_TRUE(object->InheritsFrom(TPersistent::StaticClass()));
+}

@@ -12,6 +12,8 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
 #include "support/TempDir.h"
 #include "tools/PropertyText.h"
 #include "tools/kwdesign/DesignScript.h"
@@ -93,6 +95,29 @@ TEST_F(DesignerTest, ClickShiftClickAndRubberBandSelect) {
     Run("click 700 400\nexpect-selection Form1\n");
 }
 
+TEST_F(DesignerTest, AClickMakesTheComponentUnderThePointerOnTheGrid) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{500, 300}, {437, 251}}) {
+        std::ostringstream script;
+        script << "click 700 420\npalette TPanel\nclick " << x << " " << y << "\nrclick " << x
+               << " " << y << "\n";
+        Run(script.str());
+        ASSERT_EQ(app->Surface().Selection().size(), 1u);
+        auto* panel = dynamic_cast<TControl*>(app->Surface().Selection()[0]);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(
+            PtInRect(Bounds(panel->ClientToScreen({0, 0}).X, panel->ClientToScreen({0, 0}).Y,
+                            panel->Width(), panel->Height()),
+                     {x, y}));
+        EXPECT_EQ(panel->Left() % kGridSize, 0);
+        EXPECT_EQ(panel->Top() % kGridSize, 0);
+        Run("key escape\n");
+    }
+    // A label starts with its name as its caption, so it can be seen; a speed button, whose
+    // style does not ask for that, stays without one.
+    Run("palette TLabel\nclick 320 420\nexpect Label1.Caption = 'Label1'\n"
+        "palette TSpeedButton\nclick 600 420\nexpect SpeedButton1.Caption = ''\n");
+}
+
 TEST_F(DesignerTest, MovesAndSizesOnTheGridByMouseAndByKeys) {
     Run(kThreePanels);
     TControl* panel = Control("Panel1");
@@ -151,6 +176,13 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
     const int count = Form()->ComponentCount();
     EXPECT_THROW(app->Surface().Paste("object X: TNoSuchClass\nend\n"), std::exception);
     EXPECT_EQ(Form()->ComponentCount(), count);
+    // By the keys, the error is reported.
+    DesignClipboard() = "object X: TNoSuchClass\nend\n";
+    Run("click 700 400\nkey ctrl+v\n");
+    EXPECT_EQ(Form()->ComponentCount(), count);
+    ASSERT_FALSE(app->Messages().empty());
+    EXPECT_NE(app->Messages().back().find("TNoSuchClass"), std::string::npos)
+        << app->Messages().back();
 }
 
 TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {
@@ -162,6 +194,29 @@ TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {
     Run("new\nexpect-modified False\nopen " + file + "\n");
     EXPECT_NE(Form()->FindComponent("Panel1"), nullptr);
     EXPECT_EQ(app->FileName(), file);
+    // The runner's state dump lists the designed form's components (and no handles).
+    const std::string dump = dir.File("state.json");
+    Run("click-on Panel1\ndump " + dump + "\n");
+    std::ifstream in(dump);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Panel1\""), std::string::npos);
+    EXPECT_EQ(text.str().find("TGrabHandle"), std::string::npos);
+}
+
+TEST_F(DesignerTest, ClosingWithUnsavedChangesAsksForASecondClose) {
+    // The designed form's own close box leaves it where it is.
+    SendMessageA(Form()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(Form()->Visible());
+    Run("palette TPanel\nclick 400 300\n");
+    SendMessageA(app->MainWindow()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessPendingMessages();
+    EXPECT_TRUE(app->MainWindow()->Visible());
+    ASSERT_FALSE(app->Messages().empty());
+    EXPECT_NE(app->Messages().back().find("unsaved changes"), std::string::npos);
+    app->MainWindow()->Close();
+    EXPECT_FALSE(app->MainWindow()->Visible());
 }
 
 TEST_F(DesignerTest, InspectorEditsThroughThePropertyEditors) {

@@ -4,6 +4,7 @@
 #include "DockBarTestSupport.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/stream/TextForm.h"
+#include "platform/win/Paint.h"
 
 namespace kw::test {
 namespace {
@@ -21,6 +22,51 @@ TEST_F(ResizingTest, DockedBarsTakeTheirPreferredThickness) {
     ProcessPendingMessages();
     EXPECT_EQ(bar->Width(), 31);
     EXPECT_EQ(bar->Height(), form->ClientHeight());
+}
+
+TEST_F(ResizingTest, AFormWidthStepMovesNoToolAndRepaintsWhatAFullRepaintWould) {
+    struct CountingButton : TSpeedButton {
+        using TSpeedButton::TSpeedButton;
+        void SetBounds(int left, int top, int width, int height) override {
+            ++calls;
+            TSpeedButton::SetBounds(left, top, width, height);
+        }
+        int calls = 0;
+    };
+    TestBar* bar = NewBar();
+    std::vector<CountingButton*> buttons;
+    bar->DisableAlign();
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new CountingButton(form);
+        b->SetLeft(i * 30);
+        b->SetParent(bar);
+        buttons.push_back(b);
+    }
+    bar->EnableAlign();
+    NewSpace(bar, 75);
+    form->Show();
+    ProcessPendingMessages();
+    std::vector<TPoint> places;
+    for (const auto* b : buttons)
+        places.push_back(LeftTop(b));
+
+    for (const int step : {1, -1, 7, -3, 40, -44}) {
+        SCOPED_TRACE(step);
+        for (auto* b : buttons)
+            b->calls = 0;
+        form->SetWidth(form->Width() + step);
+        ProcessPendingMessages();
+        EXPECT_EQ(bar->Width(), form->ClientWidth());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->calls, 0);
+            EXPECT_EQ(LeftTop(buttons[i]), places[i]);
+        }
+        const Surface shown = ComposeScreen();
+        InvalidateRect(form->Handle(), nullptr, true);
+        InvalidateFrame(form->Handle());
+        ProcessPendingMessages();
+        EXPECT_TRUE(ComposeScreen() == shown) << "the screen differs from a full repaint";
+    }
 }
 
 TEST_F(ResizingTest, FloatingWindowTakesThePreferredSizeAtItsPosition) {

@@ -50,7 +50,8 @@ TEST(IdeSyntax, InvalidNumbersQuoteTheirText) {
                  {"7sx", "Line 2: Invalid number '7sx'"},
                  {"1.5dd", "Line 2: Invalid number '1.5dd'"},
                  {"$FFG", "Line 2: Invalid number '$FFG'"},
-                 {"12e", "Line 2: Invalid number '12e'"}};
+                 {"12e", "Line 2: Invalid number '12e'"},
+                 {"12\xC3\xA9t\xC3\xA9", "Line 2: Invalid number '12\xC3\xA9t\xC3\xA9'"}};
     for (const Case& c : cases) {
         try {
             ParseTextForm(Form(std::string("  Value = ") + c.value + "\n"));

@@ -72,7 +72,8 @@ std::vector<ErrorCase> Cases() {
          "Invalid value for property Align: an identifier expected, but an integer found"},
         {"unknown enum value",
          "object F: TTestForm\n  object P: TTestPanel\n    Align = taMiddle\n  end\nend\n", 3,
-         "Invalid value taMiddle for property Align"},
+         "Invalid value taMiddle for property Align (TTestAlign: taNone, taTop, taBottom, taLeft, "
+         "taRight)"},
         {"set as identifier",
          "object F: TTestForm\n  object P: TTestPanel\n    Options = toFloat\n  end\nend\n", 3,
          "Invalid value for property Options: a set expected, but the identifier toFloat found"},

@@ -12,6 +12,7 @@
 
 #include "x11/X11TestSupport.h"
 
+#include <X11/keysym.h>
 #include <chrono>
 
 namespace kw::test {
@@ -100,6 +101,15 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     EXPECT_EQ(formRect, WindowRectOf(form->WindowHandle()));
     // Right of the form, where the outline passes and the bar lands.
     const TRect desktop = Rect(formRect.Right + 10, 0, formRect.Right + 400, 700);
+    // Another program's window where the outline passes.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x3080C0;
+    const ::Window other =
+        XCreateWindow(user->d, user->Root(), formRect.Right + 20, formRect.Top + 60, 150, 120, 0,
+                      CopyFromParent, InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &a);
+    XMapWindow(user->d, other);
+    XSync(user->d, False);
     const Surface before = user->Screen(desktop);
 
     MoveTo(OnBar());
@@ -133,11 +143,68 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
             if (!PtInRect(floating, {desktop.Left + x, desktop.Top + y}))
                 traces += after.Pixel(x, y) != before.Pixel(x, y);
     EXPECT_EQ(traces, 0u);
+    XDestroyWindow(user->d, other);
+    XSync(user->d, False);
 
     Pump(600); // the double-click time passes
     DoubleClick(OnCaption());
     EXPECT_EQ(bar->Dock(), dkTop);
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
+}
+
+TEST_F(NativeDesktopTest, EscapeDuringADragOverTheDesktopCancelsIt) {
+    const TRect formRect = XRect(form->WindowHandle());
+    MoveTo(OnBar());
+    Button(true);
+    MoveTo({formRect.Right + 80, formRect.Top + 150}, 6);
+    ASSERT_TRUE(presenter->OverlayWindow());
+    ASSERT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);
+    user->Key(XK_Escape, true);
+    user->Key(XK_Escape, false);
+    EXPECT_TRUE(PumpUntil([&] { return user->MapState(presenter->OverlayWindow()) == IsUnmapped; }))
+        << "the outline is gone from the desktop";
+    Button(false);
+    EXPECT_EQ(bar->Dock(), dkTop);
+    EXPECT_FALSE(bar->DockForm() && bar->DockForm()->Visible());
+}
+
+TEST_F(NativeDesktopTest, TheFormAndItsFloatingBarAreActiveAndInactiveTogether) {
+    bar->SetFloatLeft(560);
+    bar->SetFloatTop(150);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return IsCaptionDrawnActive(form->WindowHandle()) && IsCaptionDrawnActive(Floating());
+    }));
+
+    // Another program takes the focus, then the user clicks the form's window.
+    const ::Window other = XCreateSimpleWindow(user->d, user->Root(), 700, 500, 80, 60, 0, 0, 0);
+    XSelectInput(user->d, other, StructureNotifyMask);
+    XMapWindow(user->d, other);
+    XEvent e;
+    do
+        XNextEvent(user->d, &e);
+    while (e.type != MapNotify);
+    XSetInputFocus(user->d, other, RevertToParent, CurrentTime);
+    XFlush(user->d);
+    EXPECT_TRUE(PumpUntil([&] {
+        return !IsCaptionDrawnActive(form->WindowHandle()) && !IsCaptionDrawnActive(Floating());
+    }));
+    MoveTo(form->ClientToScreen(TPoint{200, 200}));
+    Button(true);
+    Button(false);
+    EXPECT_TRUE(PumpUntil([&] {
+        return IsCaptionDrawnActive(form->WindowHandle()) && IsCaptionDrawnActive(Floating());
+    }));
+    EXPECT_TRUE(PumpUntil([&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user->d, &focus, &revert);
+        return focus == X(form->WindowHandle());
+    })) << "the X11 focus follows";
+    XDestroyWindow(user->d, other);
+    XFlush(user->d);
 }
 
 TEST_F(NativeDesktopTest, HidingOrMinimisingTheFormTakesItsFloatingBarsOffTheScreen) {

@@ -255,7 +255,7 @@ TEST_F(X11NativeTest, TheScreenMetricsAndWorkAreaAreTheDisplays) {
 }
 
 TEST_F(X11NativeTest, PointerInputArrivesAtRootCoordinatesAndTheCaptureGrabsThePointer) {
-    Recorder& rec = NewRecorder({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE});
+    Recorder& rec = NewRecorder({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_KEYDOWN});
     const HWND w = Popup(50, 60, 200, 150, &rec);
     ShowAll({w});
     user->Move(100, 120);
@@ -276,6 +276,10 @@ TEST_F(X11NativeTest, PointerInputArrivesAtRootCoordinatesAndTheCaptureGrabsTheP
     EXPECT_EQ(XGrabPointer(user->d, user->Root(), False, ButtonPressMask, GrabModeAsync,
                            GrabModeAsync, 0, 0, CurrentTime),
               AlreadyGrabbed);
+    // Escape, as a user cancels a drag with it, arrives as a key press meanwhile.
+    user->Key(XK_Escape, true);
+    user->Key(XK_Escape, false);
+    EXPECT_TRUE(RunUntil(*presenter, [&] { return rec.Last(WM_KEYDOWN).WParam == VK_ESCAPE; }));
     user->Button(true);
     user->Button(false);
     ASSERT_TRUE(RunUntil(*presenter, [&] {

@@ -14,6 +14,7 @@
 #include "tools/CommandLine.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
+#include "tools/StateDump.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
 #include "tools/kwdesign/Inspector.h"
@@ -295,6 +296,14 @@ void TDesignPlayer::ExecuteBase(const TScriptCommand& cmd) {
     case TScriptOp::Save:
         app_.SaveForm(cmd.Name);
         break;
+    case TScriptOp::Dump: {
+        std::ofstream out(cmd.Name, std::ios::binary | std::ios::trunc);
+        out << DumpState().Write();
+        out.close();
+        if (!out)
+            throw EFileError("cannot write " + cmd.Name);
+        break;
+    }
     default:
         throw EConvertError("'" + cmd.Text + "' is a runner command the designer does not take");
     }
@@ -459,6 +468,8 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.ShotPath = value();
         } else if (a == "--headless") {
             o.Headless = true;
+        } else if (a == "--desktop") {
+            o.Desktop = true;
         } else if (a == "--screen") {
             const std::string& s = value();
             const size_t x = s.find('x');
@@ -485,7 +496,7 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
-           "                [--headless] [--screen WxH] [FORM]\n";
+           "                [--headless | --desktop] [--screen WxH] [FORM]\n";
 }
 
 int RunDesignScript(const TDesignOptions& options, std::ostream& log) {

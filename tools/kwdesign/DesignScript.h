@@ -1,6 +1,6 @@
 #pragma once
 // kwdesign's scripts: the runner's script language (pointer, wait, set, expect, shot,
-// save), read by the runner's parser, plus the designer's own commands, which aim at
+// dump, save), read by the runner's parser, plus the designer's own commands, which aim at
 // the designer's windows the way a user does (each one ends in real mouse or key input):
 //   rclick X Y                 right-click at a screen point
 //   key [ctrl+][shift+][alt+]KEY   a key press (left, delete, enter, escape, a letter ...)
@@ -62,8 +62,8 @@ class TDesignPlayer {
     int failures_ = 0;
 };
 
-// kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png] [--headless]
-//          [--screen WxH] [FORM]
+// kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]
+//          [--headless | --desktop] [--screen WxH] [FORM]
 // Raises EUsageError.
 TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args);
 std::string DesignUsageText();

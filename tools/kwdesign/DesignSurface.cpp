@@ -46,6 +46,11 @@ int Snap(int v) {
     return (v >= 0 ? (v + half) / kGridSize : -((-v + half) / kGridSize)) * kGridSize;
 }
 
+// The grid point at or before `v`, so that a click leaves the pointer on what it made.
+int SnapDown(int v) {
+    return (v >= 0 ? v / kGridSize : -((-v + kGridSize - 1) / kGridSize)) * kGridSize;
+}
+
 TRect Normalized(TPoint a, TPoint b) {
     return Rect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
 }
@@ -209,15 +214,28 @@ void TDesignSurface::UnhookAll() {
 }
 
 bool TDesignSurface::DesignMessage(TControl& control, TMessage& message) {
+    // Errors end here: they must not unwind through the window system.
+    auto guarded = [this](auto&& action) {
+        try {
+            return action();
+        } catch (const std::exception& e) {
+            drag_ = TDragState::None;
+            pendingUndo_.clear();
+            if (OnError)
+                OnError(e.what());
+            return true;
+        }
+    };
     if (IsMouse(message.Msg))
-        return HandleMouse(control, message);
+        return guarded([&] { return HandleMouse(control, message); });
     switch (message.Msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
-        return HandleKey(message);
-    case WM_SETCURSOR:
-        return false;
+        return guarded([&] { return HandleKey(message); });
+    case WM_CLOSE:
+        // The form being designed stays, whatever its close box says.
+        return &control == form_;
     }
     return false;
 }
@@ -274,7 +292,7 @@ void TDesignSurface::UpdateHandles() {
         auto* h = new TGrabHandle(this);
         h->SetParent(form_);
         h->WindowProc() = [this, alive = alive_, h, old = h->WindowProc()](TMessage& m) {
-            if (*alive && IsMouse(m.Msg) && HandleMouse(*h, m))
+            if (*alive && IsMouse(m.Msg) && DesignMessage(*h, m))
                 return;
             old(m);
         };
@@ -510,7 +528,7 @@ void TDesignSurface::MouseUp(TPoint screen, bool right) {
             break;
         TWinControl* parent = ContainerAt(dragStart_);
         const TPoint a = parent->ScreenToClient(dragStart_);
-        TRect bounds = Bounds(Snap(a.X), Snap(a.Y), 0, 0);
+        TRect bounds = Bounds(SnapDown(a.X), SnapDown(a.Y), 0, 0);
         if (dragMoved_) {
             const TPoint b = parent->ScreenToClient(screen);
             const TRect r = Normalized(a, b);
@@ -627,6 +645,9 @@ TComponent* TDesignSurface::CreateComponent(const TClassInfo& cls, TWinControl* 
             const int h = bounds.Height() > 0 ? bounds.Height() : control->Height();
             control->SetBounds(bounds.Left, bounds.Top, w, h);
             control->SetParent(parent ? parent : form_);
+            // A control whose style asks for it starts with its name as its caption.
+            if (control->ControlStyle().Contains(csSetCaption) && control->Caption().empty())
+                control->SetCaption(c->Name());
         }
     } catch (...) {
         c->Free();

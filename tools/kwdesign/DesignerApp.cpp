@@ -64,12 +64,10 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
     verbMenu_ = new TPopupMenu(nullptr);
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
-    const int screenWidth = options.ScreenWidth;
     inspector_ =
         std::make_unique<TInspector>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
     inspector_->OnBeforeChange = [this] { surface_->BeginChange(); };
     inspector_->OnChanged = [this] { surface_->UpdateHandles(); };
-    (void)screenWidth;
     if (options.FormPath.empty()) {
         NewForm();
     } else {
@@ -127,6 +125,13 @@ void TDesignerApp::BuildMainWindow() {
     main_->SetBorderStyle(bsSingle);
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
     main_->SetColor(clBtnFace);
+    main_->OnClose() = [this](TObject*, TCloseAction& action) {
+        if (!surface_ || !surface_->IsModified() || closeWarned_)
+            return;
+        action = caNone;
+        closeWarned_ = true;
+        ReportError("The form has unsaved changes: save it, or close again to leave them");
+    };
 
     fileEdit_ = new TEdit(main_);
     fileEdit_->SetName("FileName");
@@ -250,6 +255,7 @@ void TDesignerApp::SetSurface(TCustomForm* form) {
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
+    surface_->OnError = [this](const std::string& message) { ReportError(message); };
     form->Show();
     SelectionChanged();
     UpdateCaption();
@@ -290,6 +296,11 @@ void TDesignerApp::SaveForm(const std::string& path) {
     surface_->SetModified(false);
 }
 
+void TDesignerApp::FitToScreen() {
+    main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
+    palette_->SetWidth(main_->ClientWidth() - 8);
+}
+
 std::string TDesignerApp::Caption() const {
     std::string caption =
         "kwdesign - " + (fileName_.empty() ? std::string("(new form)") : fileName_);
@@ -312,6 +323,7 @@ void TDesignerApp::SelectionChanged() {
 }
 
 void TDesignerApp::FormModified() {
+    closeWarned_ = false;
     inspector_->Refresh();
     UpdateCaption();
 }

@@ -32,6 +32,7 @@ struct TDesignOptions {
     std::string ScriptPath; // run headless with this script
     std::string ShotPath;   // a screenshot once the script has run
     bool Headless = false;
+    bool Desktop = false; // live: the whole screen in one X11 window (--desktop)
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
 };
@@ -42,7 +43,8 @@ class TDesignerApp {
     // on the "Standard" page, loads the packages (the command line's, then the INI
     // file's list) and shows the windows with a new form or the options' form.
     TDesignerApp(const TDesignOptions& options, std::ostream& log);
-    // Frees the form and the windows, then unloads the packages.
+    // Closing the main window ends a live session; with unsaved changes the first close
+    // only says so. Frees the form and the windows, then unloads the packages.
     ~TDesignerApp();
     TDesignerApp(const TDesignerApp&) = delete;
     TDesignerApp& operator=(const TDesignerApp&) = delete;
@@ -68,6 +70,9 @@ class TDesignerApp {
     TSpeedButton* PaletteButton(const TClassInfo& cls);
     int PalettePageOf(const TClassInfo& cls) const;
     std::string Caption() const;
+    // Stretches the main window across the screen (once a live presenter has read the
+    // real screen's size).
+    void FitToScreen();
 
   private:
     void LoadPackages(const TDesignOptions& options);
@@ -93,6 +98,7 @@ class TDesignerApp {
     std::unique_ptr<TInspector> inspector_;
     std::unique_ptr<TDesignSurface> surface_;
     std::string fileName_;
+    bool closeWarned_ = false; // a close with unsaved changes was refused once
 };
 
 } // namespace kw

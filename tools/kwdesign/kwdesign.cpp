@@ -1,5 +1,6 @@
-// kwdesign: the visual form designer. Live in an X11 window when there is a display;
-// headless with a script (and a screenshot) for tests.
+// kwdesign: the visual form designer. Live on the X11 desktop when there is a display (with
+// --desktop, the whole screen in one X11 window); headless with a script (and a
+// screenshot) for tests.
 
 #include "platform/controls/Forms.h"
 #include "platform/present/Presenter.h"
@@ -22,12 +23,14 @@ int main(int argc, char** argv) {
         return RunDesignScript(options, std::cerr);
     try {
         TDesignerApp app(options, std::cerr);
-        std::unique_ptr<Presenter> presenter = MakePresenter(PresenterKind::Auto);
+        std::unique_ptr<Presenter> presenter =
+            MakePresenter(options.Desktop ? PresenterKind::X11Desktop : PresenterKind::Auto);
         if (presenter->Kind() == PresenterKind::Headless) {
             std::cerr
                 << "kwdesign: no display; use --script FILE or --shot OUT.png to run headless\n";
             return kExitError;
         }
+        app.FitToScreen();
         TCustomForm* main = app.MainWindow();
         presenter->Run(
             [main] { return main->Visible() ? LoopControl::Continue : LoopControl::Stop; });
