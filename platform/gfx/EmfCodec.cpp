@@ -139,7 +139,9 @@ EmfPicture DecodeEmf(std::span<const uint8_t> data) {
             objects.erase(rec.U32());
             break;
         case EMR_RECTANGLE: {
-            const TRect box{rec.I32(), rec.I32(), rec.I32(), rec.I32()};
+            // Coordinates from the file are brought into the coordinate range first.
+            const TRect box{ClampCoord(rec.I32()), ClampCoord(rec.I32()), ClampCoord(rec.I32()),
+                            ClampCoord(rec.I32())};
             // With no pen the fill leaves out the right and bottom edges.
             if (!pen.none)
                 picture.foreign = true;
@@ -149,10 +151,10 @@ EmfPicture DecodeEmf(std::span<const uint8_t> data) {
             break;
         }
         case EMR_MOVETOEX:
-            at = {rec.I32(), rec.I32()};
+            at = {ClampCoord(rec.I32()), ClampCoord(rec.I32())};
             break;
         case EMR_LINETO: {
-            const TPoint to{rec.I32(), rec.I32()};
+            const TPoint to{ClampCoord(rec.I32()), ClampCoord(rec.I32())};
             if (!pen.none)
                 picture.shapes.push_back({true, {at.X, at.Y, to.X, to.Y}, pen.color});
             at = to;
@@ -195,8 +197,8 @@ std::vector<uint8_t> EncodeEmf(const EmfPicture& picture) {
             record(EMR_SELECTOBJECT, {kNullPen});
             record(EMR_RECTANGLE,
                    {static_cast<uint32_t>(s.bounds.Left), static_cast<uint32_t>(s.bounds.Top),
-                    static_cast<uint32_t>(s.bounds.Right + 1),
-                    static_cast<uint32_t>(s.bounds.Bottom + 1)});
+                    static_cast<uint32_t>(Saturate(int64_t{s.bounds.Right} + 1)),
+                    static_cast<uint32_t>(Saturate(int64_t{s.bounds.Bottom} + 1))});
             record(EMR_SELECTOBJECT, {kNullBrush});
         }
         record(EMR_DELETEOBJECT, {1});

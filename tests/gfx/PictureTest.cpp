@@ -11,6 +11,7 @@
 #include "platform/gfx/PngCodec.h"
 #include "platform/win/DeviceContext.h"
 
+#include <climits>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -176,6 +177,28 @@ TEST(Metafile, EnhancedMetafileRoundTripAndMalformedFiles) {
     bad[51] = 0x7F;
     EXPECT_THROW(back.LoadFromBytes(bad), EInvalidGraphic);
     EXPECT_EQ(back.Records(), expected);
+}
+
+// Coordinates at the ends of the integer range read as the ends of the coordinate range,
+// and the picture drawn scaled over them ends at once.
+TEST(Metafile, ExtremeCoordinatesAreClampedAndDrawQuickly) {
+    TMetafile m;
+    m.SetSize(10, 20);
+    m.AddRect(Rect(INT_MIN, 0, INT_MAX, 4), clRed);
+    m.AddLine({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, clNavy);
+    TMetafile back;
+    back.LoadFromBytes(m.SaveToBytes());
+    const std::vector<TMetafile::Record> expected{
+        {TMetafile::RecordKind::FillRect, Rect(kMinCoord, 0, kMaxCoord - 1, 4), clRed},
+        {TMetafile::RecordKind::Line, Rect(kMinCoord, kMinCoord, kMaxCoord, kMaxCoord), clNavy}};
+    EXPECT_EQ(back.Records(), expected);
+    TBitmap target(16, 16);
+    back.Draw(target.Canvas(), Rect(-5, -5, 21, 21));
+    int navy = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            navy += target.Canvas().Pixels(x, y) == ColorToRGB(clNavy);
+    EXPECT_GE(navy, 8) << "the line crosses the bitmap";
 }
 
 TEST(Metafile, ForeignRecordsKeepTheFileAsItWasAndDrawNothing) {
