@@ -21,6 +21,7 @@
 #include "runtime/kwDockBr.h"
 #include "tools/DesignState.h"
 #include "tools/EventLog.h"
+#include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
 #include "tools/StateDump.h"
@@ -69,11 +70,6 @@ constexpr int kProbeStep = 4;
 
 void Drain() {
     ProcessPendingMessages();
-}
-
-void PressAt(int x, int y) {
-    InjectMouseMove(x, y);
-    InjectMouseButton(MouseButton::Left, true);
 }
 
 // The top-level window a component shows in, or 0.
@@ -133,20 +129,6 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
     out.close();
     if (!out)
         throw EFileError(WriteFailure(path, errno));
-}
-
-// Bounds moves from a start point by a distance to the 16-bit points of mouse messages.
-int Along(int from, int distance, int step, int steps) {
-    const int64_t v = from + int64_t{distance} * step / steps;
-    return static_cast<int>(std::clamp<int64_t>(v, -kMaxCoordinate, kMaxCoordinate));
-}
-
-// Presses at `from`, moves by (dx, dy) in `steps` even steps, releases.
-void DragFrom(TPoint from, int dx, int dy, int steps) {
-    PressAt(from.X, from.Y);
-    for (int i = 1; i <= steps; ++i)
-        InjectMouseMove(Along(from.X, dx, i, steps), Along(from.Y, dy, i, steps));
-    InjectMouseButton(MouseButton::Left, false);
 }
 
 } // namespace
@@ -354,32 +336,20 @@ void TPlayer::Play(const std::vector<TScriptCommand>& commands) {
 
 void TPlayer::Execute(const TScriptCommand& cmd) {
     try {
+        if (PlayPointerCommand(cmd)) {
+            Drain();
+            return;
+        }
         const std::vector<int>& n = cmd.Numbers;
         switch (cmd.Op) {
         case TScriptOp::Move:
-            InjectMouseMove(n[0], n[1]);
-            break;
         case TScriptOp::Down:
-            InjectMouseButton(MouseButton::Left, true);
-            break;
         case TScriptOp::Up:
-            InjectMouseButton(MouseButton::Left, false);
-            break;
         case TScriptOp::Click:
-            InjectClick(n[0], n[1]);
-            break;
         case TScriptOp::DblClick:
-            // Two clicks at one point with no time between them: the window system makes
-            // the second press a double-click.
-            InjectClick(n[0], n[1]);
-            InjectClick(n[0], n[1]);
-            break;
         case TScriptOp::Drag:
-            DragFrom({n[0], n[1]}, n[2] - n[0], n[3] - n[1], n[4]);
-            break;
         case TScriptOp::Wait:
-            AdvanceClock(static_cast<uint32_t>(n[0]));
-            break;
+            break; // played above
         case TScriptOp::Set:
             Set(cmd);
             break;

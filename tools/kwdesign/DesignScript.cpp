@@ -12,6 +12,7 @@
 #include "platform/win/Desktop.h"
 #include "platform/win/Keyboard.h"
 #include "tools/CommandLine.h"
+#include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
 #include "tools/StateDump.h"
@@ -232,36 +233,9 @@ void TDesignPlayer::Check(int line, const std::string& what, const std::string& 
 }
 
 void TDesignPlayer::ExecuteBase(const TScriptCommand& cmd) {
-    const std::vector<int>& n = cmd.Numbers;
+    if (PlayPointerCommand(cmd))
+        return;
     switch (cmd.Op) {
-    case TScriptOp::Move:
-        InjectMouseMove(n[0], n[1]);
-        break;
-    case TScriptOp::Down:
-        InjectMouseButton(MouseButton::Left, true);
-        break;
-    case TScriptOp::Up:
-        InjectMouseButton(MouseButton::Left, false);
-        break;
-    case TScriptOp::Click:
-        InjectClick(n[0], n[1]);
-        break;
-    case TScriptOp::DblClick:
-        InjectClick(n[0], n[1]);
-        InjectClick(n[0], n[1]);
-        break;
-    case TScriptOp::Drag: {
-        InjectMouseMove(n[0], n[1]);
-        InjectMouseButton(MouseButton::Left, true);
-        const int steps = n[4];
-        for (int i = 1; i <= steps; ++i)
-            InjectMouseMove(n[0] + (n[2] - n[0]) * i / steps, n[1] + (n[3] - n[1]) * i / steps);
-        InjectMouseButton(MouseButton::Left, false);
-        break;
-    }
-    case TScriptOp::Wait:
-        AdvanceClock(static_cast<uint32_t>(n[0]));
-        break;
     case TScriptOp::Set: {
         const size_t dot = cmd.Path.find('.');
         TComponent& c = Need(cmd.Path.substr(0, dot));
