@@ -128,7 +128,9 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     MoveTo(drop, 6);
     Button(false);
 
-    ASSERT_EQ(bar->Dock(), dkFloat);
+    // The X server and the window manager take their time on a busy machine: wait for the
+    // state rather than for a fixed time.
+    ASSERT_TRUE(PumpUntil([&] { return bar->Dock() == dkFloat; }));
     ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
     const TRect floating = XRect(Floating());
     EXPECT_EQ(floating, WindowRectOf(Floating()));
@@ -148,7 +150,7 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
 
     Pump(600); // the double-click time passes
     DoubleClick(OnCaption());
-    EXPECT_EQ(bar->Dock(), dkTop);
+    EXPECT_TRUE(PumpUntil([&] { return bar->Dock() == dkTop; }));
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(Floating())) == IsUnmapped; }));
 }
 
@@ -230,9 +232,11 @@ TEST_F(NativeDesktopTest, HidingOrMinimisingTheFormTakesItsFloatingBarsOffTheScr
     }));
     SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return Viewable(form->WindowHandle()) && Viewable(Floating()); }));
-    // Above its form, as a tool window is.
-    const std::vector<::Window> stacking = user->Stacking({X(form->WindowHandle()), X(Floating())});
-    EXPECT_EQ(stacking, (std::vector<::Window>{X(form->WindowHandle()), X(Floating())}));
+    // Above its form, as a tool window is, once the window manager has restacked the
+    // restored form.
+    const std::vector<::Window> aboveForm{X(form->WindowHandle()), X(Floating())};
+    EXPECT_TRUE(PumpUntil([&] { return user->Stacking(aboveForm) == aboveForm; }))
+        << "the floating window stays below its restored form";
 }
 
 TEST_F(NativeDesktopTest, TheWindowManagersCloseAsksTheFormToClose) {
