@@ -3,17 +3,17 @@
 // and the plain loops they are held against. Counters say what one step touched: bytes of
 // surface allocated and copied, child bounds set, and alignment passes of bar and form.
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/Forms.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Picture.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Controls: edge alignment of many children, mouse routing over graphic children, and
 // painting a panel full of speed buttons.
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/win/Win.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/win/Win.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Costs of the graphics layer's hot paths: fills, lines, text, scaled copies, codecs.
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/BmpCodec.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/DrawIcon.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/BmpCodec.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/DrawIcon.h"
+#include "kwdock/gfx/PngCodec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // INI files: parsing a file of bars, one read (a fresh parse each time) and one locked,
 // flushed, atomic write. Files go to a temporary folder.
 
-#include "platform/core/IniFile.h"
-#include "platform/core/IniText.h"
+#include "kwdock/core/IniFile.h"
+#include "kwdock/core/IniText.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

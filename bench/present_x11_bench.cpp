@@ -2,11 +2,11 @@
 // frame (nothing changed), a drag frame (the outline moved over the desktop) and a frame
 // that moves a tool window. Needs a display (DISPLAY); reports an error without one.
 
-#include "platform/gfx/Canvas.h"
-#include "platform/win/Win.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/win/Win.h"
 
 #ifdef KW_HAVE_X11
-#include "platform/present/X11Presenter.h"
+#include "kwdock/present/X11Presenter.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

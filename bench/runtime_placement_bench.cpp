@@ -2,10 +2,10 @@
 // with few and many tools. Besides the time, each run reports how many alignment passes
 // of the bar and of its form one round of placements causes.
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/Forms.h"
-#include "platform/win/Desktop.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Desktop.h"
 
 #include <benchmark/benchmark.h>
 

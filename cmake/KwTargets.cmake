@@ -26,7 +26,6 @@ function(kw_include_link layer folder)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${KW_INCLUDE_ROOT}/kwdock/${layer} SYMBOLIC)
 endfunction()
 
-# Until every file includes "kwdock/<layer>/X.h": the source root too. # kw-old-include-root
 # kw_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a library of the project.
 # DEPS are part of its usage requirements, PRIVATE_DEPS only of its build. The libraries
 # in KW_PACKAGE_TARGETS follow BUILD_SHARED_LIBS; the project's own helpers stay static.
@@ -37,7 +36,6 @@ function(kw_library name)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
     target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${KW_INCLUDE_ROOT}>)
-    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>) # kw-old-include-root
     target_compile_features(${name} INTERFACE cxx_std_20)
     return()
   endif()
@@ -48,7 +46,6 @@ function(kw_library name)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE $<BUILD_INTERFACE:kw_options> ${ARG_PRIVATE_DEPS})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${KW_INCLUDE_ROOT}>)
-  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>) # kw-old-include-root
   target_compile_features(${name} PUBLIC cxx_std_20)
   # The tools and the demo include their own headers from the source tree.
   if(NOT name IN_LIST KW_PACKAGE_TARGETS)

@@ -1,10 +1,10 @@
 #include "demo/DemoForm.h"
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/core/Events.h"
-#include "platform/core/Exceptions.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <array>
 #include <utility>

@@ -3,9 +3,9 @@
 // (tool clicks, colour clicks, every placement of a bar, a bar closed and shown again,
 // each reported in the status label).
 
-#include "platform/controls/Forms.h"
-#include "platform/controls/StdCtrls.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/StdCtrls.h"
+#include "kwdock/runtime/kwDockBr.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The demo's command line.
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <string>
 #include <vector>

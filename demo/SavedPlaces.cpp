@@ -1,8 +1,8 @@
 #include "demo/SavedPlaces.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Strings.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/IniFile.h"
+#include "kwdock/core/Strings.h"
 
 #include <cstdlib>
 #include <filesystem>

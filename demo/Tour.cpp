@@ -1,11 +1,11 @@
 #include "demo/Tour.h"
 
-#include "platform/controls/Buttons.h"
-#include "platform/core/Exceptions.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 // the steps its bars make possible, and the others are named as skipped.
 
 #include "demo/DemoForm.h"
-#include "platform/present/HeadlessPresenter.h"
+#include "kwdock/present/HeadlessPresenter.h"
 
 #include <functional>
 #include <string>

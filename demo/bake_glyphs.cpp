@@ -9,11 +9,11 @@
 
 #include "demo/DemoForm.h"
 #include "demo/SavedPlaces.h"
-#include "platform/controls/Buttons.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/core/Strings.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Desktop.h"
 
 #include <filesystem>
 #include <iostream>

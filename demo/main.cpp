@@ -5,12 +5,12 @@
 #include "demo/Options.h"
 #include "demo/SavedPlaces.h"
 #include "demo/Tour.h"
-#include "platform/gfx/CaptionText.h"
-#include "platform/present/HeadlessPresenter.h"
-#include "platform/present/Presenter.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/gfx/CaptionText.h"
+#include "kwdock/present/HeadlessPresenter.h"
+#include "kwdock/present/Presenter.h"
+#include "kwdock/win/Desktop.h"
 #ifdef KW_HAVE_X11
-#include "platform/present/X11DesktopPresenter.h"
+#include "kwdock/present/X11DesktopPresenter.h"
 #endif
 
 #include <cstdlib>

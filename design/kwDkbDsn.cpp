@@ -1,9 +1,9 @@
-#include "design/kwDkbDsn.h"
+#include "kwdock/design/kwDkbDsn.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/FormDesigner.h"
-#include "platform/win/Input.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/FormDesigner.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Input.h"
 
 namespace kw {
 

@@ -2,8 +2,8 @@
 // The dock bar's design-time editors: the component editor with its "Add &Space" command,
 // and a drop-down editor for TDockAlign properties that offers the top and bottom edges.
 
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/PropertyEditor.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/PropertyEditor.h"
 
 namespace kw {
 

@@ -1,8 +1,8 @@
-#include "design/kwDkbReg.h"
+#include "kwdock/design/kwDkbReg.h"
 
-#include "design/kwDkbDsn.h"
-#include "platform/designer/Palette.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/design/kwDkbDsn.h"
+#include "kwdock/designer/Palette.h"
+#include "kwdock/runtime/kwDockBr.h"
 
 namespace kw {
 

@@ -3,14 +3,14 @@
 // picture larger than a surface may be, EOutOfResources); a decoded image is consistent
 // and, for the metafile, draws and writes back to what it read.
 
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/BmpCodec.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/IcoCodec.h"
-#include "platform/gfx/Metafile.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/BmpCodec.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/IcoCodec.h"
+#include "kwdock/gfx/Metafile.h"
+#include "kwdock/gfx/PngCodec.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // writes back byte for byte; a value written reads back, and the written text reads the
 // same again, with every line it had kept and a line ending at the end.
 
-#include "platform/core/IniText.h"
+#include "kwdock/core/IniText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // controls are the classes it can create.
 
 #include "StreamTestClasses.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Object.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Object.h"
+#include "kwdock/stream/TextForm.h"
 
 #if KW_FUZZ_CONTROLS
-#include "platform/controls/ControlClasses.h"
-#include "platform/win/Win.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/win/Win.h"
 #endif
 
 #include <cstdint>

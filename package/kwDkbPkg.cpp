@@ -1,7 +1,7 @@
-#include "package/kwDkbPkg.h"
+#include "kwdock/package/kwDkbPkg.h"
 
-#include "design/kwDkbReg.h"
-#include "platform/designer/Packages.h"
+#include "kwdock/design/kwDkbReg.h"
+#include "kwdock/designer/Packages.h"
 
 namespace kw {
 

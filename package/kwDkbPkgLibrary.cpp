@@ -1,11 +1,11 @@
 // The entry point of kwDkbPkg built as a shared library: the package's Register, and
 // what the designer shows of the bar (its palette glyph, its taking tools as children).
 
-#include "design/kwDkbReg.h"
-#include "platform/designer/DesignClasses.h"
-#include "platform/designer/PackageLibrary.h"
-#include "platform/gfx/Bitmap.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/design/kwDkbReg.h"
+#include "kwdock/designer/DesignClasses.h"
+#include "kwdock/designer/PackageLibrary.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/runtime/kwDockBr.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // The run-time unit of the dock bar package: the bar, its spacer, its background, its
 // floating window, and the window hook that keeps floating windows in step with a form.
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/core/Events.h"
-#include "platform/core/List.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Picture.h"
-#include "runtime/kwDockBrTypes.h"
-#include "runtime/kwGradient.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/List.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/runtime/kwDockBrTypes.h"
+#include "kwdock/runtime/kwGradient.h"
 
 #include <cstdint>
 #include <memory>

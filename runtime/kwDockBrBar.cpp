@@ -1,13 +1,13 @@
 // The dock bar component: construction, loading, destruction, property behaviour, the
 // spacer control and the INI persistence of the bar's placement.
 
-#include "platform/controls/Publish.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Strings.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/IniFile.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Docking and floating: the placement operation, the floating tool window, and dragging
 // and double-clicking by the mouse.
 
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Paint.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Paint.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <utility>

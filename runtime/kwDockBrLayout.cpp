@@ -1,7 +1,7 @@
 // Layout and sizing of the dock bar: listing and ordering the free children, laying them
 // out in rows or a column, measuring the preferred size, and resizing the bar to it.
 
-#include "runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBr.h"
 
 #include <algorithm>
 #include <vector>

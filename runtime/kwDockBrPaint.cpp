@@ -1,12 +1,12 @@
 // Rendering: the bar's paint operation (frame and separators) and the background settings
 // object with its painting.
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/DrawIcon.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/gfx/Icon.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/DrawIcon.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/runtime/kwDockBr.h"
 
 namespace kw {
 

@@ -1,10 +1,10 @@
 // Parent-form integration: a component that subclasses another window's procedure, and
 // its use on a bar's parent form to keep the form's floating windows in step with it.
 
-#include "platform/core/Exceptions.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowProcedure.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <algorithm>
 #include <memory>

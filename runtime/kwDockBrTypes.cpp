@@ -1,4 +1,4 @@
-#include "runtime/kwDockBrTypes.h"
+#include "kwdock/runtime/kwDockBrTypes.h"
 
 namespace kw {
 

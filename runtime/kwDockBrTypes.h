@@ -2,9 +2,9 @@
 // Shared types of the run-time unit: the enumerations (one byte each, ordinals in the
 // order listed), the option set and the unit's exception classes.
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Set.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Set.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <cstdint>
 

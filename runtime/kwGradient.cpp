@@ -1,7 +1,7 @@
-#include "runtime/kwGradient.h"
+#include "kwdock/runtime/kwGradient.h"
 
-#include "platform/gfx/Canvas.h"
-#include "runtime/kwDockBrTypes.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/runtime/kwDockBrTypes.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // TGradient: a two-colour table of 128 entries from a start colour towards an end colour,
 // kept until a colour changes, painted as vertical bands from left to right.
 
-#include "platform/core/Geometry.h"
-#include "platform/core/Persistent.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/gfx/Color.h"
 
 #include <cstdint>
 #include <memory>

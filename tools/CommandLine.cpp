@@ -1,6 +1,6 @@
 #include "tools/CommandLine.h"
 
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 #include "tools/Script.h"
 
 namespace kw {

@@ -3,7 +3,7 @@
 //   kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]
 //               [--ini-dir DIR] [--screen WxH]
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <string>
 #include <utility>

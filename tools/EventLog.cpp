@@ -1,9 +1,9 @@
 #include "tools/EventLog.h"
 
-#include "platform/core/Component.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/runtime/kwDockBr.h"
 #include "tools/RuntimeProperties.h"
 #include "tools/StateDump.h"
 

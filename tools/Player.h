@@ -3,9 +3,9 @@
 // form and shows it, plays script commands as a user and the window system would, checks
 // expectations, and writes dumps, screenshots and stored forms.
 
-#include "platform/core/Geometry.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Types.h"
 #include "tools/CommandLine.h"
 #include "tools/Json.h"
 #include "tools/Script.h"

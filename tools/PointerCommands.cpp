@@ -1,6 +1,6 @@
 #include "tools/PointerCommands.h"
 
-#include "platform/win/Desktop.h"
+#include "kwdock/win/Desktop.h"
 
 #include <algorithm>
 #include <cstdint>

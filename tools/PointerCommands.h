@@ -2,7 +2,7 @@
 // The script commands that drive the pointer and the clock, played the same way by the
 // runner and the form designer's script mode.
 
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Geometry.h"
 #include "tools/Script.h"
 
 namespace kw {

@@ -1,12 +1,12 @@
 #include "tools/PropertyText.h"
 
-#include "platform/core/Component.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Persistent.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/stream/TextTree.h"
-#include "platform/stream/TextValues.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/stream/TextTree.h"
+#include "kwdock/stream/TextValues.h"
 
 namespace kw {
 

@@ -1,11 +1,11 @@
 #include "tools/RuntimeProperties.h"
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/Publish.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Strings.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Window.h"
 
 #include <array>
 #include <cctype>

@@ -5,8 +5,8 @@
 // Rectangles read "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's
 // name or nil.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Types.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/Script.h"
 
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The runner's script language: one command a line, `#` starting a comment. Parsing only
 // checks the form of each line; names and values are checked when the line is played.
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <cstdint>
 #include <string>

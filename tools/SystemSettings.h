@@ -3,7 +3,7 @@
 // by its cursor name; Screen.NewStyleControls), the system metrics (Metrics.SM_CXFRAME)
 // and the system colours (Colors.clBtnFace, as a colour value).
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "tools/WindowParts.h"
 
-#include "platform/core/Strings.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
 
 #include <array>
 #include <utility>

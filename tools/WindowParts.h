@@ -3,8 +3,8 @@
 // a point, its name (HTCAPTION), and a point of a part that a press would reach, so that
 // scripts name parts instead of pixels.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Types.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 // looks, a pressed look while the left button is held over it, and sticky Down states
 // shared by a group.
 
-#include "platform/controls/Controls.h"
-#include "platform/gfx/Bitmap.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/gfx/Bitmap.h"
 
 #include <memory>
 

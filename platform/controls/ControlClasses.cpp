@@ -1,15 +1,15 @@
-#include "platform/controls/ControlClasses.h"
+#include "kwdock/controls/ControlClasses.h"
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/controls/ListBox.h"
-#include "platform/controls/Menus.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/controls/TabControl.h"
-#include "platform/core/ClassRegistry.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/Edit.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/ListBox.h"
+#include "kwdock/controls/Menus.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/controls/StdCtrls.h"
+#include "kwdock/controls/TabControl.h"
+#include "kwdock/core/ClassRegistry.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // Notifications between controls, numbered from CM_BASE above the window system's own
 // messages. They travel through Perform like any message and reach Dispatch.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

@@ -4,16 +4,16 @@
 // edge alignment of those children), TGraphicControl (drawn on its parent's window) and
 // TCustomControl (a windowed control that paints itself on a canvas).
 
-#include "platform/controls/ControlMessages.h"
-#include "platform/core/Component.h"
-#include "platform/core/Events.h"
-#include "platform/core/Geometry.h"
-#include "platform/core/Set.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Font.h"
-#include "platform/win/Types.h"
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/controls/ControlMessages.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/core/Set.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/win/Types.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "platform/controls/DropDown.h"
+#include "kwdock/controls/DropDown.h"
 
-#include "platform/controls/ListBox.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
+#include "kwdock/controls/ListBox.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // combo box) in a popup window. A click or Enter picks the item under the pointer or the
 // selected one and closes the list; Escape or a press outside closes it without a pick.
 
-#include "platform/controls/PopupWindow.h"
+#include "kwdock/controls/PopupWindow.h"
 
 #include <functional>
 #include <string>

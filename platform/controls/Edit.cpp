@@ -1,10 +1,10 @@
-#include "platform/controls/Edit.h"
+#include "kwdock/controls/Edit.h"
 
-#include "platform/controls/Publish.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Messages.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // TEdit: a one-line text box. With the focus it shows a caret and takes typed characters,
 // Backspace, Delete, the arrows, Home and End; each change of the text raises OnChange.
 
-#include "platform/controls/Controls.h"
+#include "kwdock/controls/Controls.h"
 
 namespace kw {
 

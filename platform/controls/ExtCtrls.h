@@ -2,7 +2,7 @@
 // TCustomPanel/TPanel: a bevelled container that lays its children out inside its border
 // and bevels and shows its caption; TTimer: a periodic OnTimer on the virtual clock.
 
-#include "platform/controls/Controls.h"
+#include "kwdock/controls/Controls.h"
 
 namespace kw {
 

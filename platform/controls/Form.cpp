@@ -1,9 +1,9 @@
-#include "platform/controls/Forms.h"
-#include "platform/controls/Publish.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Styles.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Styles.h"
+#include "kwdock/win/Window.h"
 
 namespace kw {
 

@@ -3,9 +3,9 @@
 // state), the Screen (the forms in creation order, cursors, the screen size) and the
 // Application (the message loop).
 
-#include "platform/controls/Controls.h"
-#include "platform/core/Events.h"
-#include "platform/core/Exceptions.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "platform/controls/Controls.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Paint.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Paint.h"
 
 namespace kw {
 

@@ -1,6 +1,6 @@
-#include "platform/controls/Publish.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/TypeInfo.h"
 
 namespace kw {
 

@@ -1,10 +1,10 @@
-#include "platform/controls/ListBox.h"
+#include "kwdock/controls/ListBox.h"
 
-#include "platform/controls/Publish.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/win/Keyboard.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/win/Keyboard.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // appears when the items do not fit. Clicks and the arrow keys select; a selection by
 // the user raises OnClick.
 
-#include "platform/controls/Controls.h"
+#include "kwdock/controls/Controls.h"
 
 #include <string>
 #include <vector>

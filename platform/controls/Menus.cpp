@@ -1,10 +1,10 @@
-#include "platform/controls/Menus.h"
+#include "kwdock/controls/Menus.h"
 
-#include "platform/controls/PopupWindow.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Messages.h"
+#include "kwdock/controls/PopupWindow.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 
 #include <algorithm>
 #include <cctype>

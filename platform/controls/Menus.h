@@ -4,9 +4,9 @@
 // and the keyboard moves (Up, Down), chooses (Enter, or an item's access key, the letter
 // after '&' in its caption) and closes (Escape). A caption "-" is a separator line.
 
-#include "platform/core/Component.h"
-#include "platform/core/Events.h"
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Geometry.h"
 
 #include <functional>
 #include <memory>

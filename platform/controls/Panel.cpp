@@ -1,9 +1,9 @@
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/controls/Publish.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/win/Styles.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/win/Styles.h"
 
 namespace kw {
 

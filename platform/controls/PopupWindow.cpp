@@ -1,13 +1,13 @@
-#include "platform/controls/PopupWindow.h"
+#include "kwdock/controls/PopupWindow.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Styles.h"
-#include "platform/win/Window.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Styles.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 

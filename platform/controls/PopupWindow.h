@@ -3,7 +3,7 @@
 // shows in. While open it holds the mouse: a press outside it closes it, as do Escape
 // and the loss of activation.
 
-#include "platform/controls/Forms.h"
+#include "kwdock/controls/Forms.h"
 
 namespace kw {
 

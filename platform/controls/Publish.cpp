@@ -1,4 +1,4 @@
-#include "platform/controls/Publish.h"
+#include "kwdock/controls/Publish.h"
 
 namespace kw {
 

@@ -5,9 +5,9 @@
 // The parent rule: Color, Font, ShowHint and Ctl3D are not stored while the matching
 // Parent... property is set.
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/Menus.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/controls/Menus.h"
+#include "kwdock/core/TypeInfo.h"
 
 namespace kw {
 

@@ -1,12 +1,12 @@
-#include "platform/controls/Forms.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <exception>

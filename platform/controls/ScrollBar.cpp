@@ -1,8 +1,8 @@
-#include "platform/controls/ScrollBar.h"
+#include "kwdock/controls/ScrollBar.h"
 
-#include "platform/controls/Publish.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // position between Min and Max; arrows step by SmallChange, the track by LargeChange, and
 // the thumb follows the pointer while dragged.
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/Forms.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/controls/Forms.h"
 
 namespace kw {
 

@@ -1,8 +1,8 @@
-#include "platform/controls/Buttons.h"
-#include "platform/controls/Publish.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Frame3D.h"
-#include "platform/gfx/Graphic.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Frame3D.h"
+#include "kwdock/gfx/Graphic.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // TLabel: text drawn on its parent in its Font, aligned, optionally sized to the text and
 // transparent.
 
-#include "platform/controls/Controls.h"
+#include "kwdock/controls/Controls.h"
 
 namespace kw {
 

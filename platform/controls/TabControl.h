@@ -2,7 +2,7 @@
 // TTabControl: a row of tabs over a framed page; a click on a tab selects it and raises
 // OnChange. The page is the client area, where the program shows what the tab stands for.
 
-#include "platform/controls/Controls.h"
+#include "kwdock/controls/Controls.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/controls/ExtCtrls.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Timers.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Timers.h"
 
 namespace kw {
 

@@ -1,12 +1,12 @@
-#include "platform/controls/Controls.h"
-#include "platform/controls/Forms.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Paint.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Paint.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <iterator>

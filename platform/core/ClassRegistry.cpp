@@ -1,6 +1,6 @@
-#include "platform/core/ClassRegistry.h"
+#include "kwdock/core/ClassRegistry.h"
 
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 
 #include <algorithm>
 

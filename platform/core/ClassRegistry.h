@@ -1,8 +1,8 @@
 #pragma once
 // Classes known to the streaming system by name, so stored forms can recreate them.
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Object.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Object.h"
 
 #include <string>
 #include <string_view>

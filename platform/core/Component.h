@@ -2,8 +2,8 @@
 // TComponent: an object with an owner, a name unique among its owner's components, a
 // state, and notifications that keep references to destroyed components from dangling.
 
-#include "platform/core/Persistent.h"
-#include "platform/core/Set.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Set.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
-#include "platform/core/Events.h"
+#include "kwdock/core/Events.h"
 
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 namespace kw {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Geometry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/core/IniFile.h"
+#include "kwdock/core/IniFile.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/IniText.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/IniText.h"
 
 #include <cerrno>
 #include <climits>

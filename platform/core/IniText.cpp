@@ -1,4 +1,4 @@
-#include "platform/core/IniText.h"
+#include "kwdock/core/IniText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 // TList: an ordered list of object references (not owned), with the platform's sort.
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
 
 namespace kw {
 

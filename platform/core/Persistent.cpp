@@ -1,7 +1,7 @@
-#include "platform/core/Persistent.h"
+#include "kwdock/core/Persistent.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // TPersistent: an object that can copy its settings from another (Assign) and whose
 // published properties stored forms read and write.
 
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
 namespace kw {
 

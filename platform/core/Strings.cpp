@@ -1,6 +1,6 @@
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 
-#include "platform/core/Utf8.h"
+#include "kwdock/core/Utf8.h"
 
 #include <cctype>
 #include <climits>

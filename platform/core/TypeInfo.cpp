@@ -1,6 +1,6 @@
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/TypeInfo.h"
 
-#include "platform/core/Strings.h"
+#include "kwdock/core/Strings.h"
 
 namespace kw {
 

@@ -2,8 +2,8 @@
 // Published properties: what stored forms read and write. Each class describes its own
 // properties, in declaration order, with TClassInfoBuilder inside its StaticClass().
 
-#include "platform/core/Object.h"
-#include "platform/core/Set.h"
+#include "kwdock/core/Object.h"
+#include "kwdock/core/Set.h"
 
 #include <cstdint>
 #include <functional>

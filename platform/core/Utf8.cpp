@@ -1,4 +1,4 @@
-#include "platform/core/Utf8.h"
+#include "kwdock/core/Utf8.h"
 
 namespace kw {
 

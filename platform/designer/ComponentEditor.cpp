@@ -1,9 +1,9 @@
-#include "platform/designer/ComponentEditor.h"
+#include "kwdock/designer/ComponentEditor.h"
 
-#include "platform/core/Component.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/FormDesigner.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/FormDesigner.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // a double-click on it does. The designer uses the editor registered for the component's
 // class or its nearest registered base, and TDefaultEditor for the rest.
 
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "platform/designer/DesignClasses.h"
+#include "kwdock/designer/DesignClasses.h"
 
-#include "platform/controls/Controls.h"
-#include "platform/gfx/Bitmap.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/gfx/Bitmap.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,7 @@
 // What the designer knows of a class besides its properties: the glyph its palette
 // button shows, and whether controls can be dropped into its instances.
 
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
 #include <vector>
 

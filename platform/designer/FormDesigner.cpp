@@ -1,9 +1,9 @@
-#include "platform/designer/FormDesigner.h"
+#include "kwdock/designer/FormDesigner.h"
 
-#include "platform/controls/Forms.h"
-#include "platform/core/Component.h"
-#include "platform/core/Strings.h"
-#include "platform/designer/ComponentEditor.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/designer/ComponentEditor.h"
 
 namespace kw {
 

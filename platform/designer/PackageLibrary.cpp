@@ -1,9 +1,9 @@
-#include "platform/designer/PackageLibrary.h"
+#include "kwdock/designer/PackageLibrary.h"
 
-#include "platform/core/ClassRegistry.h"
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/DesignClasses.h"
-#include "platform/designer/Palette.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/DesignClasses.h"
+#include "kwdock/designer/Palette.h"
 
 #include <algorithm>
 #include <dlfcn.h>

@@ -6,7 +6,7 @@
 // library calls into the host's platform (the host exports it), so there is one class
 // registry, one palette and one set of editors.
 
-#include "platform/designer/Packages.h"
+#include "kwdock/designer/Packages.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "platform/designer/Packages.h"
+#include "kwdock/designer/Packages.h"
 
-#include "platform/core/Strings.h"
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/Palette.h"
-#include "platform/designer/PropertyEditors.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/Palette.h"
+#include "kwdock/designer/PropertyEditors.h"
 
 namespace kw {
 

@@ -3,7 +3,7 @@
 // loads it by name, which runs each procedure once. Packages are linked into the designer
 // host and make themselves known with RegisterPackage (no shared library is opened).
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "platform/designer/Palette.h"
+#include "kwdock/designer/Palette.h"
 
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Strings.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Strings.h"
 
 #include <algorithm>
 

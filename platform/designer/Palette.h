@@ -2,7 +2,7 @@
 // The component palette (named pages of classes the designer can drop on a form) and
 // the registration of classes with the streaming system.
 
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
 #include <initializer_list>
 #include <string>

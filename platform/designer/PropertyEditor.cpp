@@ -1,9 +1,9 @@
-#include "platform/designer/PropertyEditor.h"
+#include "kwdock/designer/PropertyEditor.h"
 
-#include "platform/core/Persistent.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/FormDesigner.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/FormDesigner.h"
 
 namespace kw {
 

@@ -2,8 +2,8 @@
 // Property editors: how the designer's property list shows, lists and sets one published
 // property of a component. TEnumProperty edits enumerations by their value names.
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Set.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Set.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "platform/designer/PropertyEditors.h"
+#include "kwdock/designer/PropertyEditors.h"
 
-#include "platform/controls/Forms.h"
-#include "platform/core/Component.h"
-#include "platform/core/Persistent.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/FormDesigner.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Font.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/FormDesigner.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Font.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 // else the editor of its kind. Every SetValue raises EPropertyError for text that is not
 // a value of the property and then leaves the property as it was.
 
-#include "platform/designer/PropertyEditor.h"
+#include "kwdock/designer/PropertyEditor.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "platform/gfx/Bitmap.h"
+#include "kwdock/gfx/Bitmap.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/BmpCodec.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/Painter.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/BmpCodec.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/Painter.h"
+#include "kwdock/gfx/PngCodec.h"
 
 #include <algorithm>
 #include <string_view>

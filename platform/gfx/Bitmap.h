@@ -3,10 +3,10 @@
 // (PNG for a file of an image with alpha). In stored forms it is "Data": a 4-byte length
 // and a BMP file, as the platform's IDE writes a bitmap (Glyph.Data, Bitmap.Data).
 
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Graphic.h"
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Graphic.h"
+#include "kwdock/gfx/Image.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "platform/gfx/BmpCodec.h"
+#include "kwdock/gfx/BmpCodec.h"
 
-#include "platform/gfx/ByteReader.h"
+#include "kwdock/gfx/ByteReader.h"
 
 #include <array>
 #include <bit>

@@ -2,7 +2,7 @@
 // BMP files and the device-independent bitmaps inside icon files: uncompressed 1, 4, 8,
 // 16, 24 and 32 bits per pixel (and bit-field masks); writing as 24- or 32-bit.
 
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Image.h"
 
 #include <cstdint>
 #include <span>

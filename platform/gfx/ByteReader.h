@@ -2,7 +2,7 @@
 // Little-endian reads from a byte buffer that never go past its end: a read that would
 // raises EInvalidGraphic naming what was being read.
 
-#include "platform/gfx/GraphicError.h"
+#include "kwdock/gfx/GraphicError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "platform/gfx/Canvas.h"
+#include "kwdock/gfx/Canvas.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/FontEngine.h"
-#include "platform/gfx/Graphic.h"
-#include "platform/gfx/Painter.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/FontEngine.h"
+#include "kwdock/gfx/Graphic.h"
+#include "kwdock/gfx/Painter.h"
 
 namespace kw {
 

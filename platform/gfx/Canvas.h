@@ -2,12 +2,12 @@
 // TCanvas: drawing through a device context with a pen, a brush and a font. Every
 // operation is clipped to the context's clip rectangle and its surface.
 
-#include "platform/core/Geometry.h"
-#include "platform/core/Persistent.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/PenBrush.h"
-#include "platform/win/DeviceContext.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/PenBrush.h"
+#include "kwdock/win/DeviceContext.h"
 
 #include <memory>
 #include <string_view>

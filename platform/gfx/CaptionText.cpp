@@ -1,7 +1,7 @@
-#include "platform/gfx/CaptionText.h"
+#include "kwdock/gfx/CaptionText.h"
 
-#include "platform/gfx/Canvas.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/win/Desktop.h"
 
 namespace kw {
 

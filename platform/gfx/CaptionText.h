@@ -2,8 +2,8 @@
 // Caption text for the window system's default frame painting, drawn with our fonts:
 // bold sans, smaller for tool windows, left-aligned and centred vertically.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Types.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "platform/gfx/Color.h"
+#include "kwdock/gfx/Color.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/win/SysColors.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/SysColors.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "platform/gfx/DrawIcon.h"
+#include "kwdock/gfx/DrawIcon.h"
 
-#include "platform/gfx/Painter.h"
+#include "kwdock/gfx/Painter.h"
 
 namespace kw {
 

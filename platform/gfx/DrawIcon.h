@@ -1,8 +1,8 @@
 #pragma once
 // DrawIconEx: draws an icon into a device context, scaled to a width and height.
 
-#include "platform/gfx/Icon.h"
-#include "platform/win/Types.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/win/Types.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "platform/gfx/EmfCodec.h"
+#include "kwdock/gfx/EmfCodec.h"
 
-#include "platform/gfx/ByteReader.h"
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/ByteReader.h"
+#include "kwdock/gfx/Image.h"
 
 #include <map>
 

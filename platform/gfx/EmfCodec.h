@@ -4,8 +4,8 @@
 // Rectangle with no pen (a filled rectangle), MoveToEx and LineTo. A file with any other
 // record is "foreign": its size is read and it is kept as it is, but nothing is drawn.
 
-#include "platform/core/Geometry.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/gfx/Color.h"
 
 #include <cstdint>
 #include <span>

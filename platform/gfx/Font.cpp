@@ -1,7 +1,7 @@
-#include "platform/gfx/Font.h"
+#include "kwdock/gfx/Font.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/FontEngine.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/FontEngine.h"
 
 #include <cstdlib>
 

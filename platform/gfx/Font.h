@@ -2,10 +2,10 @@
 // TFont: the typeface, size, colour and style that text is drawn with. Height is in
 // pixels (negative: the character height, the usual form); Size is in points at 96 dpi.
 
-#include "platform/core/Events.h"
-#include "platform/core/Persistent.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/FontStyle.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/FontStyle.h"
 
 #include <string>
 

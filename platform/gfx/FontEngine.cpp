@@ -1,4 +1,4 @@
-#include "platform/gfx/FontEngine.h"
+#include "kwdock/gfx/FontEngine.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

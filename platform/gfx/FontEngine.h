@@ -3,7 +3,7 @@
 // (DejaVu Sans stands in for any name the machine lacks), and sized faces and their
 // rendered glyphs are cached for the life of the program.
 
-#include "platform/gfx/FontStyle.h"
+#include "kwdock/gfx/FontStyle.h"
 
 #include <cstdint>
 #include <memory>

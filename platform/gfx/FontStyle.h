@@ -1,7 +1,7 @@
 #pragma once
 // The style set of a font (bold, italic, underline, strike-out), its pitch and charset.
 
-#include "platform/core/Set.h"
+#include "kwdock/core/Set.h"
 
 #include <cstdint>
 

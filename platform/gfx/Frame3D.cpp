@@ -1,8 +1,8 @@
-#include "platform/gfx/Frame3D.h"
+#include "kwdock/gfx/Frame3D.h"
 
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Painter.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Painter.h"
 
 namespace kw {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Frame3D: bevelled rings drawn inside a rectangle, which is shrunk past them.
 
-#include "platform/core/Geometry.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/gfx/Color.h"
 
 namespace kw {
 

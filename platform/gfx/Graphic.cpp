@@ -1,7 +1,7 @@
-#include "platform/gfx/Graphic.h"
+#include "kwdock/gfx/Graphic.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <fstream>
 #include <iterator>

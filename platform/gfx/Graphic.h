@@ -2,9 +2,9 @@
 // TGraphic: an image of some kind that a canvas can draw at its own size or scaled, that
 // reads and writes its own bytes, and tells OnChange when its image changes.
 
-#include "platform/core/Events.h"
-#include "platform/core/Geometry.h"
-#include "platform/core/Persistent.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/core/Persistent.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 #pragma once
 // The error of the picture classes: a file or stream that is not an image they can read.
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 namespace kw {
 

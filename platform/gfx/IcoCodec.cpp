@@ -1,8 +1,8 @@
-#include "platform/gfx/IcoCodec.h"
+#include "kwdock/gfx/IcoCodec.h"
 
-#include "platform/gfx/BmpCodec.h"
-#include "platform/gfx/ByteReader.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/gfx/BmpCodec.h"
+#include "kwdock/gfx/ByteReader.h"
+#include "kwdock/gfx/PngCodec.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // Icon files: a directory of images, each a device-independent bitmap with its AND mask
 // or a PNG. Decoding picks the 32 x 32 image when there is one, else the largest.
 
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Image.h"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
-#include "platform/gfx/Icon.h"
+#include "kwdock/gfx/Icon.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/DrawIcon.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/IcoCodec.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/DrawIcon.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/IcoCodec.h"
 
 #include <algorithm>
 #include <unordered_map>

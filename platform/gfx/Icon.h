@@ -4,8 +4,8 @@
 // written back as it was, all its images included. In stored forms its stream is the
 // icon file, as the platform's IDE writes it.
 
-#include "platform/gfx/Graphic.h"
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Graphic.h"
+#include "kwdock/gfx/Image.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A decoded image: pixels plus, for images with transparency, a coverage per pixel.
 
-#include "platform/win/Surface.h"
+#include "kwdock/win/Surface.h"
 
 #include <cstdint>
 #include <vector>

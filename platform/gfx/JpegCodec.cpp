@@ -1,6 +1,6 @@
-#include "platform/gfx/JpegCodec.h"
+#include "kwdock/gfx/JpegCodec.h"
 
-#include "platform/gfx/GraphicError.h"
+#include "kwdock/gfx/GraphicError.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // JPEG images through libjpeg: decoding baseline and progressive files (grey, RGB, CMYK)
 // to pixels, and encoding a surface.
 
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Image.h"
 
 #include <cstdint>
 #include <span>

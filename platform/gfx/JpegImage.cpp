@@ -1,8 +1,8 @@
-#include "platform/gfx/JpegImage.h"
+#include "kwdock/gfx/JpegImage.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/JpegCodec.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/JpegCodec.h"
 
 namespace kw {
 

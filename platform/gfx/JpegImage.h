@@ -3,8 +3,8 @@
 // unchanged; one assigned from a bitmap is encoded once. In stored forms its stream is a
 // 4-byte length and the JPEG file, as the platform's IDE writes it.
 
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Graphic.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Graphic.h"
 
 #include <vector>
 

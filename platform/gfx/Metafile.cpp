@@ -1,11 +1,11 @@
-#include "platform/gfx/Metafile.h"
+#include "kwdock/gfx/Metafile.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/ByteReader.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/EmfCodec.h"
-#include "platform/gfx/Image.h"
-#include "platform/gfx/Painter.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/ByteReader.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/EmfCodec.h"
+#include "kwdock/gfx/Image.h"
+#include "kwdock/gfx/Painter.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 // In stored forms its stream is a 4-byte length (its own four bytes included) and the
 // file, as the platform's IDE writes it.
 
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Graphic.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Graphic.h"
 
 #include <vector>
 

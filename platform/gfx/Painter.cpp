@@ -1,4 +1,4 @@
-#include "platform/gfx/Painter.h"
+#include "kwdock/gfx/Painter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // Clipped pixel operations on a device context, in the context's own coordinates: the
 // one place where the graphics layer writes pixels, so nothing lands outside the clip.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/DeviceContext.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/DeviceContext.h"
 
 #include <cstdint>
 

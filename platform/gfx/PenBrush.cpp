@@ -1,6 +1,6 @@
-#include "platform/gfx/PenBrush.h"
+#include "kwdock/gfx/PenBrush.h"
 
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <algorithm>
 

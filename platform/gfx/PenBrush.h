@@ -1,10 +1,10 @@
 #pragma once
 // TPen draws lines and outlines; TBrush fills. Both tell their canvas through OnChange.
 
-#include "platform/core/Events.h"
-#include "platform/core/Persistent.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Painter.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Painter.h"
 
 namespace kw {
 

@@ -1,13 +1,13 @@
-#include "platform/gfx/Picture.h"
+#include "kwdock/gfx/Picture.h"
 
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/Icon.h"
-#include "platform/gfx/JpegImage.h"
-#include "platform/gfx/Metafile.h"
-#include "platform/gfx/PngImage.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/gfx/JpegImage.h"
+#include "kwdock/gfx/Metafile.h"
+#include "kwdock/gfx/PngImage.h"
 
 #include <algorithm>
 #include <filesystem>

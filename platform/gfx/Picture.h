@@ -3,8 +3,8 @@
 // copies them on assignment, loads files by extension and keeps its graphic in stored
 // forms as the platform's IDE does: the graphic's class name, then its stream.
 
-#include "platform/core/Events.h"
-#include "platform/core/Persistent.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Persistent.h"
 
 #include <memory>
 #include <span>

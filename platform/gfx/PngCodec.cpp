@@ -1,7 +1,7 @@
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/gfx/PngCodec.h"
 
-#include "platform/gfx/Graphic.h"
-#include "platform/gfx/GraphicError.h"
+#include "kwdock/gfx/Graphic.h"
+#include "kwdock/gfx/GraphicError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // PNG images through libpng: decoding any PNG to pixels and alpha, encoding a surface,
 // and writing one to a file.
 
-#include "platform/gfx/Image.h"
+#include "kwdock/gfx/Image.h"
 
 #include <cstdint>
 #include <span>

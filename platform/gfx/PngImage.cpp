@@ -1,8 +1,8 @@
-#include "platform/gfx/PngImage.h"
+#include "kwdock/gfx/PngImage.h"
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/PngCodec.h"
 
 namespace kw {
 

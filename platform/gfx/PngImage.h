@@ -3,7 +3,7 @@
 // after the class name) and TPortableNetworkGraphic (a 4-byte length, then the PNG).
 // They are bitmaps that keep their alpha and write PNG.
 
-#include "platform/gfx/Bitmap.h"
+#include "kwdock/gfx/Bitmap.h"
 
 namespace kw {
 

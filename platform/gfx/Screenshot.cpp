@@ -1,8 +1,8 @@
-#include "platform/gfx/Screenshot.h"
+#include "kwdock/gfx/Screenshot.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/PngCodec.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/PngCodec.h"
+#include "kwdock/win/Desktop.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // PNG files of what the window system shows: the composed screen or one window.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 #include <string>
 

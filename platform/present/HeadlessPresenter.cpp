@@ -1,6 +1,6 @@
-#include "platform/present/HeadlessPresenter.h"
+#include "kwdock/present/HeadlessPresenter.h"
 
-#include "platform/win/Desktop.h"
+#include "kwdock/win/Desktop.h"
 
 namespace kw {
 

@@ -3,7 +3,7 @@
 // files, and the loop runs a script of steps on a fixed time step without sleeping, so
 // that every run of it is the same.
 
-#include "platform/present/Presenter.h"
+#include "kwdock/present/Presenter.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,14 +1,14 @@
-#include "platform/present/Presenter.h"
+#include "kwdock/present/Presenter.h"
 
-#include "platform/gfx/Screenshot.h"
-#include "platform/present/HeadlessPresenter.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/gfx/Screenshot.h"
+#include "kwdock/present/HeadlessPresenter.h"
+#include "kwdock/win/Desktop.h"
 
 #include <cstdlib>
 
 #ifdef KW_HAVE_X11
-#include "platform/present/X11DesktopPresenter.h"
-#include "platform/present/X11Presenter.h"
+#include "kwdock/present/X11DesktopPresenter.h"
+#include "kwdock/present/X11Presenter.h"
 #endif
 
 namespace kw {

@@ -2,9 +2,9 @@
 // Presenter: shows the window system's composed screen somewhere, runs the frame loop
 // and takes screenshots. Programs pick one with MakePresenter and use nothing else.
 
-#include "platform/core/Exceptions.h"
-#include "platform/win/Surface.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Types.h"
 
 #include <cstddef>
 #include <functional>

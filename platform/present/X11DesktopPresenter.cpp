@@ -1,11 +1,11 @@
-#include "platform/present/X11DesktopPresenter.h"
+#include "kwdock/present/X11DesktopPresenter.h"
 
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Metrics.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Metrics.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include "platform/present/X11Display.h"
+#include "kwdock/present/X11Display.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,7 @@
 // the window system's mouse and the real clock drives its clock.
 // Exists only in builds with X11 support (KW_HAVE_X11); the X11 headers stay in the .cpp.
 
-#include "platform/present/Presenter.h"
+#include "kwdock/present/Presenter.h"
 
 #include <cstdint>
 #include <memory>

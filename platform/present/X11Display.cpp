@@ -1,10 +1,10 @@
-#include "platform/present/Presenter.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Timers.h"
+#include "kwdock/present/Presenter.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Timers.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include "platform/present/X11Display.h"
+#include "kwdock/present/X11Display.h"
 
 #include <X11/cursorfont.h>
 #include <algorithm>

@@ -3,8 +3,8 @@
 // cursors and error handling, and an image buffer that is put on a window piece by piece.
 // Includes Xlib, so only the presenters' source files include it.
 
-#include "platform/win/Surface.h"
-#include "platform/win/Types.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Types.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/present/X11Keys.h"
+#include "kwdock/present/X11Keys.h"
 
-#include "platform/win/Keyboard.h"
+#include "kwdock/win/Keyboard.h"
 
 #include <X11/keysym.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the X11 presenters: the window system's virtual-key code for an X11 key.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 namespace kw::x11 {
 

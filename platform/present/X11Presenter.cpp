@@ -1,13 +1,13 @@
-#include "platform/present/X11Presenter.h"
+#include "kwdock/present/X11Presenter.h"
 
-#include "platform/present/X11Keys.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
+#include "kwdock/present/X11Keys.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
-#include "platform/present/X11Display.h"
+#include "kwdock/present/X11Display.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>

@@ -5,7 +5,7 @@
 // window system, whose screen metrics are the real screen's. Exists only in builds with
 // X11 support (KW_HAVE_X11); the X11 headers stay in the .cpp.
 
-#include "platform/present/Presenter.h"
+#include "kwdock/present/Presenter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/stream/CodePage.h"
+#include "kwdock/stream/CodePage.h"
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <cerrno>
 #include <iconv.h>

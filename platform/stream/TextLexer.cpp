@@ -1,9 +1,9 @@
-#include "platform/stream/TextLexer.h"
+#include "kwdock/stream/TextLexer.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Strings.h"
-#include "platform/core/Utf8.h"
-#include "platform/stream/CodePage.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/Utf8.h"
+#include "kwdock/stream/CodePage.h"
 
 #include <cmath>
 #include <cstdio>

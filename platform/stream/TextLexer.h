@@ -5,7 +5,7 @@
 // symbols. A UTF-8 byte order mark at the start and a Ctrl-Z at the end are skipped.
 // Errors are EReadError with the line they occur on.
 
-#include "platform/core/Utf8.h"
+#include "kwdock/core/Utf8.h"
 
 #include <cstdint>
 #include <string>

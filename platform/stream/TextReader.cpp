@@ -1,12 +1,12 @@
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Component.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Persistent.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/stream/TextForm.h"
-#include "platform/stream/TextTree.h"
-#include "platform/stream/TextValues.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/stream/TextTree.h"
+#include "kwdock/stream/TextValues.h"
 
 #include <algorithm>
 #include <array>

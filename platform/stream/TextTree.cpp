@@ -1,7 +1,7 @@
-#include "platform/stream/TextTree.h"
+#include "kwdock/stream/TextTree.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/stream/TextLexer.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/stream/TextLexer.h"
 
 namespace kw {
 

@@ -1,9 +1,9 @@
-#include "platform/stream/TextValues.h"
+#include "kwdock/stream/TextValues.h"
 
-#include "platform/core/Strings.h"
-#include "platform/core/Utf8.h"
-#include "platform/gfx/Color.h"
-#include "platform/stream/CodePage.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/Utf8.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/stream/CodePage.h"
 
 #include <map>
 

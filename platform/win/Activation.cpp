@@ -1,9 +1,9 @@
 // Activation: one active top-level window and the WM_NCACTIVATE / WM_ACTIVATE exchange.
 
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // The desktop: reset, the composed screen and the window tree.
 
-#include "platform/win/Desktop.h"
+#include "kwdock/win/Desktop.h"
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/SysColors.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 namespace kw {
 

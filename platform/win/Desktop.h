@@ -2,9 +2,9 @@
 // The desktop as tests and presenters see it: reset, the clock, the message queue,
 // synthetic mouse input, the composed screen and the window tree.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Surface.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/win/DeviceContext.h"
+#include "kwdock/win/DeviceContext.h"
 
 #include <unordered_map>
 

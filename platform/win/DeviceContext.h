@@ -2,9 +2,9 @@
 // A device context: where drawing through an HDC lands. The canvas of the graphics
 // layer draws through this; the window system makes and releases them.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Surface.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

@@ -1,12 +1,12 @@
 // Sending, posting and draining messages, and the default handling of every message.
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Input.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Paint.h"
+#include "kwdock/win/SysColors.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // The default non-client frame: its geometry from styles and metrics, hit testing and painting.
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Paint.h"
-#include "platform/win/Styles.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Paint.h"
+#include "kwdock/win/Styles.h"
+#include "kwdock/win/SysColors.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Mouse input: the delivery pipeline (tracking, capture, hit test), double-click
 // synthesis, capture, the cursor, and the move / size / close-box tracking states.
 
-#include "platform/win/Input.h"
+#include "kwdock/win/Input.h"
 
-#include "platform/win/Desktop.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Mouse capture, the pointer position and the cursor.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

@@ -1,11 +1,11 @@
 // Keyboard input: the focus, the key state and the delivery of key messages.
 
-#include "platform/win/Keyboard.h"
+#include "kwdock/win/Keyboard.h"
 
-#include "platform/win/Desktop.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 namespace kw {
 

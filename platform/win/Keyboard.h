@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard focus, virtual-key codes and the state of the keys.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

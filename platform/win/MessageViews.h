@@ -2,9 +2,9 @@
 // Records that messages point to, and typed views of a TMessage: each view reads and
 // writes the message's fields through accessors.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Types.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Message numbers of the window system and the codes carried in their parameters.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

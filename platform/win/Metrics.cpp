@@ -1,6 +1,6 @@
-#include "platform/win/Metrics.h"
+#include "kwdock/win/Metrics.h"
 
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <array>
 

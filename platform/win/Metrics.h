@@ -2,8 +2,8 @@
 // The system metrics table: sizes of the screen, frames, captions and the double-click
 // rectangle. Tests may change entries; ResetSystemMetrics restores the defaults.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

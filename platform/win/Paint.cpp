@@ -1,11 +1,11 @@
 // Invalidation, WM_PAINT and WM_NCPAINT dispatch, device contexts and DrawFocusRect.
 
-#include "platform/win/Paint.h"
+#include "kwdock/win/Paint.h"
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Styles.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Styles.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 #include <vector>

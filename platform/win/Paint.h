@@ -2,9 +2,9 @@
 // Painting: invalidation, WM_PAINT and device contexts for a window's client area, its
 // whole window and the screen.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Types.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // Window styles, extended styles, and the flags and commands of SetWindowPos,
 // ShowWindow and Get/SetWindowLongA.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 namespace kw {
 

@@ -1,6 +1,6 @@
-#include "platform/win/Surface.h"
+#include "kwdock/win/Surface.h"
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <algorithm>
 #include <new>

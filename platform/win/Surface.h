@@ -2,7 +2,7 @@
 // A rectangle of 32-bit pixels (0x00BBGGRR, the TColor byte order) that windows,
 // bitmaps and the screen paint into.
 
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/win/SysColors.h"
+#include "kwdock/win/SysColors.h"
 
 #include <array>
 

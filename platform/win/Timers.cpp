@@ -1,12 +1,12 @@
 // Timers on the virtual clock.
 
-#include "platform/win/Timers.h"
+#include "kwdock/win/Timers.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // Timers on the virtual clock. The clock only moves when AdvanceClock (Desktop.h) is
 // called: by tests by hand, by the live presenter from real time.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 #include <cstdint>
 #include <functional>

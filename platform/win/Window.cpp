@@ -1,13 +1,13 @@
 // Windows: creation, destruction, the tree, window longs, geometry, SetWindowPos and ShowWindow.
 
-#include "platform/win/Window.h"
+#include "kwdock/win/Window.h"
 
-#include "platform/win/DeviceContext.h"
-#include "platform/win/Input.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Paint.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Paint.h"
+#include "kwdock/win/SysColors.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <algorithm>
 

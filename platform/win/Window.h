@@ -2,12 +2,12 @@
 // Windows: creation and destruction, the parent/child tree, geometry, visibility,
 // z-order, state, text, messages and activation. One thread; handles are never reused.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Styles.h"
-#include "platform/win/Types.h"
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Styles.h"
+#include "kwdock/win/Types.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/win/WindowProcedure.h"
 
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/Window.h"
+#include "kwdock/win/WindowSystem.h"
 
 #include <limits>
 #include <memory>

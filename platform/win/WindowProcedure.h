@@ -3,7 +3,7 @@
 // (SetWindowLongA with GWL_WNDPROC) and the replacement passes messages on with
 // CallWindowProcA.
 
-#include "platform/win/Types.h"
+#include "kwdock/win/Types.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/win/WindowSystem.h"
+#include "kwdock/win/WindowSystem.h"
 
-#include "platform/win/Metrics.h"
-#include "platform/win/Styles.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Styles.h"
 
 namespace kw::detail {
 

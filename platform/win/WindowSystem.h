@@ -1,12 +1,12 @@
 #pragma once
 // Internal to the window system: the state behind the handles, shared by its source files.
 
-#include "platform/core/Geometry.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Surface.h"
-#include "platform/win/Timers.h"
-#include "platform/win/Types.h"
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Timers.h"
+#include "kwdock/win/Types.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <array>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // Shared by the controls tests: a fixture that resets the window system around each test
 // and owns what the test creates, and small controls that record what reaches them.
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/controls/StdCtrls.h"
-#include "platform/core/Exceptions.h"
-#include "platform/win/Win.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/Win.h"
 
 #include <gtest/gtest.h>
 #include <map>

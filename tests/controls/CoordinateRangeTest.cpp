@@ -2,7 +2,7 @@
 // bounds clamped where they are set, and surfaces too large to hold refused clearly.
 
 #include "ControlsTestSupport.h"
-#include "platform/win/Surface.h"
+#include "kwdock/win/Surface.h"
 
 #include <climits>
 

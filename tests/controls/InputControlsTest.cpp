@@ -3,11 +3,11 @@
 // control's tabs.
 
 #include "ControlsTestSupport.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/ListBox.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/controls/TabControl.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/controls/Edit.h"
+#include "kwdock/controls/ListBox.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/controls/TabControl.h"
+#include "kwdock/gfx/Color.h"
 
 #include <string>
 

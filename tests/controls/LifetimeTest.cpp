@@ -2,7 +2,7 @@
 // references that clear themselves.
 
 #include "ControlsTestSupport.h"
-#include "platform/controls/Menus.h"
+#include "kwdock/controls/Menus.h"
 
 namespace kw::test {
 namespace {

@@ -3,11 +3,11 @@
 // press outside; the chosen item's handler runs once the menu is closed.
 
 #include "ControlsTestSupport.h"
-#include "platform/controls/DropDown.h"
-#include "platform/controls/ListBox.h"
-#include "platform/controls/Menus.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/controls/DropDown.h"
+#include "kwdock/controls/ListBox.h"
+#include "kwdock/controls/Menus.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/gfx/Color.h"
 
 #include <string>
 

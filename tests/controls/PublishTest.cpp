@@ -1,12 +1,12 @@
 // Published properties for stored forms: TControl's own list, the parent rule, and the
 // classes stored forms can create by name.
 
-#include "platform/controls/Publish.h"
+#include "kwdock/controls/Publish.h"
 
 #include "ControlsTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/TypeInfo.h"
 
 namespace kw::test {
 namespace {

@@ -1,11 +1,11 @@
 // A form with a panel, a label and speed buttons, shown and painted, written as a PNG to a
 // temporary folder; the pixels that matter are checked here, the picture by eye.
 
-#include "platform/gfx/Screenshot.h"
+#include "kwdock/gfx/Screenshot.h"
 
 #include "ControlsTestSupport.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/CaptionText.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/CaptionText.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // pixel's) left out, as glyphs from stored forms expect.
 
 #include "ControlsTestSupport.h"
-#include "platform/gfx/Color.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/win/Desktop.h"
 
 namespace kw::test {
 namespace {

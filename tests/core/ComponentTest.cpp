@@ -1,7 +1,7 @@
-#include "platform/core/Component.h"
+#include "kwdock/core/Component.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Component.h"
-#include "platform/core/Geometry.h"
-#include "platform/core/List.h"
-#include "platform/core/Persistent.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/core/List.h"
+#include "kwdock/core/Persistent.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <gtest/gtest.h>
 

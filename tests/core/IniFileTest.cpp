@@ -1,9 +1,9 @@
 // INI files on disk: folders, round trips, malformed files, permissions, failed writes and
 // several processes writing one file.
 
-#include "platform/core/IniFile.h"
+#include "kwdock/core/IniFile.h"
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <algorithm>
 #include <climits>

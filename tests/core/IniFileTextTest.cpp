@@ -1,6 +1,6 @@
 // The INI text model: parsing, lookups and edits, without touching any file.
 
-#include "platform/core/IniText.h"
+#include "kwdock/core/IniText.h"
 
 #include <climits>
 #include <gtest/gtest.h>

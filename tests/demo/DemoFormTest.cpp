@@ -1,9 +1,9 @@
 #include "demo/DemoForm.h"
 
 #include "demo/SavedPlaces.h"
-#include "platform/core/IniFile.h"
-#include "platform/gfx/CaptionText.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/core/IniFile.h"
+#include "kwdock/gfx/CaptionText.h"
+#include "kwdock/win/Desktop.h"
 #include "support/TempDir.h"
 
 #include <fstream>

@@ -3,15 +3,15 @@
 // session with the dock bar package loaded, and a shown form in design mode with a bar of
 // three speed buttons docked at its top.
 
-#include "package/kwDkbPkg.h"
-#include "platform/controls/Buttons.h"
-#include "platform/controls/Forms.h"
-#include "platform/designer/FormDesigner.h"
-#include "platform/designer/Packages.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/designer/FormDesigner.h"
+#include "kwdock/designer/Packages.h"
+#include "kwdock/package/kwDkbPkg.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

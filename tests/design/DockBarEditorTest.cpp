@@ -2,8 +2,8 @@
 // the bar at the mouse position, and what happens when placing the spacer fails.
 
 #include "DesignTestSupport.h"
-#include "design/kwDkbDsn.h"
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/design/kwDkbDsn.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 // registry, stored forms with spacers, and the dock property editor's short list.
 
 #include "DesignTestSupport.h"
-#include "design/kwDkbDsn.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/Palette.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/design/kwDkbDsn.h"
+#include "kwdock/designer/Palette.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // Shared by the designer tests: a fixture that starts each test with a fresh window system
 // and an empty design session, and a form to design.
 
-#include "platform/controls/Forms.h"
-#include "platform/designer/Packages.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/designer/Packages.h"
+#include "kwdock/win/Desktop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // enumeration property editor.
 
 #include "DesignerTestSupport.h"
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Publish.h"
-#include "platform/core/Strings.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/FormDesigner.h"
-#include "platform/designer/PropertyEditor.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Publish.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/FormDesigner.h"
+#include "kwdock/designer/PropertyEditor.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 // The designer host: unique names on the designed form, the selection, change reports,
 // and references that do not outlive what they name.
 
-#include "platform/designer/FormDesigner.h"
+#include "kwdock/designer/FormDesigner.h"
 
 #include "DesignerTestSupport.h"
-#include "platform/controls/ExtCtrls.h"
+#include "kwdock/controls/ExtCtrls.h"
 
 namespace kw::test {
 namespace {

@@ -1,12 +1,12 @@
 // The palette's pages and the streaming registry behind it, and packages loaded by name.
 
-#include "platform/designer/Palette.h"
+#include "kwdock/designer/Palette.h"
 
 #include "DesignerTestSupport.h"
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Component.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Component.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
-#include "platform/gfx/Canvas.h"
+#include "kwdock/gfx/Canvas.h"
 
 #include "GfxTestUtil.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/win/SysColors.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/win/SysColors.h"
 
 #include <climits>
 #include <gmock/gmock.h>

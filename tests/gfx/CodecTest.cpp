@@ -1,9 +1,9 @@
 #include "GfxTestUtil.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/BmpCodec.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/IcoCodec.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/BmpCodec.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/IcoCodec.h"
+#include "kwdock/gfx/PngCodec.h"
 
 #include <gtest/gtest.h>
 

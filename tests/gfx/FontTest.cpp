@@ -1,7 +1,7 @@
-#include "platform/gfx/Font.h"
+#include "kwdock/gfx/Font.h"
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
 
 #include <gtest/gtest.h>
 

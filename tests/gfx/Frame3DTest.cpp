@@ -1,8 +1,8 @@
-#include "platform/gfx/Frame3D.h"
+#include "kwdock/gfx/Frame3D.h"
 
 #include "GfxTestUtil.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/win/SysColors.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/win/SysColors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the graphics tests: surfaces to draw on and image files built in memory.
 
-#include "platform/win/Surface.h"
+#include "kwdock/win/Surface.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

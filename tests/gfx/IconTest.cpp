@@ -1,9 +1,9 @@
-#include "platform/gfx/Icon.h"
+#include "kwdock/gfx/Icon.h"
 
 #include "GfxTestUtil.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/DrawIcon.h"
-#include "platform/gfx/GraphicError.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/DrawIcon.h"
+#include "kwdock/gfx/GraphicError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
-#include "platform/gfx/Picture.h"
+#include "kwdock/gfx/Picture.h"
 
 #include "GfxTestUtil.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/Icon.h"
-#include "platform/gfx/Metafile.h"
-#include "platform/gfx/PngCodec.h"
-#include "platform/win/DeviceContext.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/gfx/Metafile.h"
+#include "kwdock/gfx/PngCodec.h"
+#include "kwdock/win/DeviceContext.h"
 
 #include <climits>
 #include <gmock/gmock.h>

@@ -1,10 +1,10 @@
 #include "GfxTestUtil.h"
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/CaptionText.h"
-#include "platform/gfx/PngCodec.h"
-#include "platform/gfx/Screenshot.h"
-#include "platform/win/Win.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/CaptionText.h"
+#include "kwdock/gfx/PngCodec.h"
+#include "kwdock/gfx/Screenshot.h"
+#include "kwdock/win/Win.h"
 
 #include <gtest/gtest.h>
 

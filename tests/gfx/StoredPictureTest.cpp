@@ -1,16 +1,16 @@
 // Pictures in stored forms as the platform's IDE lays them out: a bitmap's stream is a
 // length and a BMP file; a picture's is its graphic's class name and that graphic's stream.
 
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/GraphicError.h"
-#include "platform/gfx/Icon.h"
-#include "platform/gfx/JpegCodec.h"
-#include "platform/gfx/JpegImage.h"
-#include "platform/gfx/Metafile.h"
-#include "platform/gfx/Picture.h"
-#include "platform/gfx/PngCodec.h"
-#include "platform/gfx/PngImage.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/GraphicError.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/gfx/JpegCodec.h"
+#include "kwdock/gfx/JpegImage.h"
+#include "kwdock/gfx/Metafile.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/gfx/PngCodec.h"
+#include "kwdock/gfx/PngImage.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "platform/gfx/Canvas.h"
-#include "platform/gfx/FontEngine.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/FontEngine.h"
 
 #include <gtest/gtest.h>
 

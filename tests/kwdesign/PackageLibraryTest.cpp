@@ -2,18 +2,18 @@
 // registries (the stored-form reader finds its classes at once), broken libraries are
 // reported and leave nothing behind, and unloading takes everything back.
 
-#include "platform/designer/PackageLibrary.h"
+#include "kwdock/designer/PackageLibrary.h"
 
-#include "platform/controls/ControlClasses.h"
-#include "platform/controls/Forms.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/DesignClasses.h"
-#include "platform/designer/FormDesigner.h"
-#include "platform/designer/Palette.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/DesignClasses.h"
+#include "kwdock/designer/FormDesigner.h"
+#include "kwdock/designer/Palette.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Desktop.h"
 
 #include <gtest/gtest.h>
 

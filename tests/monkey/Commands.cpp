@@ -1,16 +1,16 @@
 #include "Commands.h"
 
-#include "platform/controls/ControlClasses.h"
-#include "platform/controls/Forms.h"
-#include "platform/core/Geometry.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <climits>

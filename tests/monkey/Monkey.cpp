@@ -8,7 +8,7 @@
 //            [--out DIR] [--timeout SECONDS] [--shrink-trials N]
 
 #include "Commands.h"
-#include "platform/core/IniFile.h"
+#include "kwdock/core/IniFile.h"
 
 #include <csignal>
 #include <cstdio>

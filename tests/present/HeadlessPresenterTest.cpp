@@ -1,11 +1,11 @@
 // The headless presenter: screenshots as PNG files, change-driven showing, and the
 // deterministic frame loop.
 
-#include "platform/present/HeadlessPresenter.h"
+#include "kwdock/present/HeadlessPresenter.h"
 
 #include "PresentTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/PngCodec.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/PngCodec.h"
 
 #include <cstdlib>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the presenter tests: a clean window system, painted windows, a temporary folder.
 
-#include "platform/gfx/Canvas.h"
-#include "platform/win/Win.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/win/Win.h"
 #include "support/TempDir.h"
 
 #include <cstdint>

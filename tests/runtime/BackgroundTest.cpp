@@ -4,10 +4,10 @@
 
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Icon.h"
-#include "platform/gfx/Metafile.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/gfx/Metafile.h"
 
 #include <functional>
 #include <string>

@@ -2,12 +2,12 @@
 // Reading the screen in the dock bar tests: the outline that screen-context drawing leaves
 // in the XOR overlay, and a control's pixels on the surface of its top-level window.
 
-#include "platform/controls/Controls.h"
-#include "platform/core/Geometry.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/SysColors.h"
-#include "platform/win/Window.h"
+#include "kwdock/controls/Controls.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/SysColors.h"
+#include "kwdock/win/Window.h"
 
 #include <algorithm>
 #include <cstddef>

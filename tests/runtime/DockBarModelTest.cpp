@@ -2,9 +2,9 @@
 // published properties and how a stored form keeps them.
 
 #include "DockBarTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <algorithm>
 #include <sstream>

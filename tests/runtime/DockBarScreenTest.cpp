@@ -1,8 +1,8 @@
 // A form with a docked bar of speed buttons and a floating bar, as the screen shows it.
 
 #include "DockBarTestSupport.h"
-#include "platform/gfx/Screenshot.h"
-#include "platform/win/SysColors.h"
+#include "kwdock/gfx/Screenshot.h"
+#include "kwdock/win/SysColors.h"
 
 #include <filesystem>
 

@@ -3,15 +3,15 @@
 // records what reaches it, and a fixture that resets the window system around each test
 // and makes a form to put bars and speed buttons on.
 
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/win/Desktop.h"
-#include "platform/win/MessageViews.h"
-#include "platform/win/Messages.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/MessageViews.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -4,10 +4,10 @@
 
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // placement while loading and in the form designer, and values above dkRight.
 
 #include "DockBarTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/stream/TextForm.h"
 
 namespace kw::test {
 namespace {

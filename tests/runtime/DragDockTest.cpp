@@ -4,9 +4,9 @@
 
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
-#include "platform/win/Input.h"
-#include "platform/win/Keyboard.h"
-#include "platform/win/Paint.h"
+#include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Paint.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // painting stay within bounds.
 
 #include "DockBarTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <climits>
 

@@ -3,7 +3,7 @@
 // activation shared with the parent form, and the bar's hand-off of non-client input.
 
 #include "DockBarTestSupport.h"
-#include "platform/win/SysColors.h"
+#include "kwdock/win/SysColors.h"
 
 #include <map>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "platform/gfx/Canvas.h"
-#include "platform/win/SysColors.h"
-#include "runtime/kwDockBrTypes.h"
-#include "runtime/kwGradient.h"
+#include "kwdock/gfx/Canvas.h"
+#include "kwdock/runtime/kwDockBrTypes.h"
+#include "kwdock/runtime/kwGradient.h"
+#include "kwdock/win/SysColors.h"
 
 #include <gtest/gtest.h>
 

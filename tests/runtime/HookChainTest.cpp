@@ -3,8 +3,8 @@
 // freed in every order with the form's window recreated in between.
 
 #include "DockBarTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/win/WindowProcedure.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/win/WindowProcedure.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 // and the reads and writes that loading and destruction make with opAutoSave.
 
 #include "DockBarTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/core/Events.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/IniText.h"
-#include "platform/core/Strings.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/IniFile.h"
+#include "kwdock/core/IniText.h"
+#include "kwdock/core/Strings.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <atomic>
 #include <climits>

@@ -3,7 +3,7 @@
 
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
-#include "platform/gfx/Canvas.h"
+#include "kwdock/gfx/Canvas.h"
 
 #include <optional>
 #include <string>

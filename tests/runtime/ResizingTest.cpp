@@ -2,9 +2,9 @@
 // the docked thickness is recorded, and resizing always comes to an end.
 
 #include "DockBarTestSupport.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Paint.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Paint.h"
 
 namespace kw::test {
 namespace {

@@ -2,7 +2,7 @@
 // the mouse, and framed only in the form designer.
 
 #include "DockBarTestSupport.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/gfx/Color.h"
 
 namespace kw::test {
 namespace {

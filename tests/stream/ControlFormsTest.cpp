@@ -1,12 +1,12 @@
-#include "platform/controls/Buttons.h"
-#include "platform/controls/ControlClasses.h"
-#include "platform/controls/ExtCtrls.h"
-#include "platform/controls/Forms.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Picture.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Win.h"
+#include "kwdock/controls/Buttons.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Win.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "StreamTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/Font.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Whole forms as the platform's IDE writes them, read into components and written back.
 
 #include "StreamTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Color.h"
-#include "platform/gfx/Icon.h"
-#include "platform/gfx/JpegImage.h"
-#include "platform/gfx/Metafile.h"
-#include "platform/gfx/Picture.h"
-#include "platform/gfx/PngImage.h"
-#include "platform/stream/TextForm.h"
-#include "platform/stream/TextValues.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Color.h"
+#include "kwdock/gfx/Icon.h"
+#include "kwdock/gfx/JpegImage.h"
+#include "kwdock/gfx/Metafile.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/gfx/PngImage.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/stream/TextValues.h"
 
 #include <gtest/gtest.h>
 

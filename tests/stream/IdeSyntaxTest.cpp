@@ -1,10 +1,10 @@
 // Constructs that forms written by the platform's IDE carry: suffixed numbers, a byte
 // order mark, names beyond ASCII, a trailing Ctrl-Z, strings in a code page.
 
-#include "platform/core/Exceptions.h"
-#include "platform/stream/CodePage.h"
-#include "platform/stream/TextTree.h"
-#include "platform/stream/TextValues.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/stream/CodePage.h"
+#include "kwdock/stream/TextTree.h"
+#include "kwdock/stream/TextValues.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The edit box and the scroll bar in stored forms: written and read back with their
 // published properties.
 
-#include "platform/controls/ControlClasses.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/Forms.h"
-#include "platform/controls/ScrollBar.h"
-#include "platform/stream/TextForm.h"
-#include "platform/win/Desktop.h"
+#include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/Edit.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/controls/ScrollBar.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Desktop.h"
 
 #include <gtest/gtest.h>
 

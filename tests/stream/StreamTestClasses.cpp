@@ -1,10 +1,10 @@
 #include "StreamTestClasses.h"
 
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Picture.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/Picture.h"
 
 #include <algorithm>
 

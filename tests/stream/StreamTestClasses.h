@@ -3,10 +3,10 @@
 // panel and a button that nest by parentage, a non-visual timer, a nested background
 // object with a picture, and fonts, colours, sets, enums, events and references.
 
-#include "platform/core/Component.h"
-#include "platform/core/Events.h"
-#include "platform/core/Set.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Set.h"
+#include "kwdock/gfx/Color.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // checks that every test component was freed when the test ends.
 
 #include "StreamTestClasses.h"
-#include "platform/core/Object.h"
+#include "kwdock/core/Object.h"
 
 #include <gtest/gtest.h>
 #include <string>

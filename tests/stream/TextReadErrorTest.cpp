@@ -1,7 +1,7 @@
 #include "StreamTestSupport.h"
-#include "platform/core/Exceptions.h"
-#include "platform/stream/TextForm.h"
-#include "platform/stream/TextTree.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/stream/TextTree.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,10 +1,10 @@
 #include "StreamTestSupport.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Events.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Picture.h"
-#include "platform/stream/TextForm.h"
+#include "kwdock/core/ClassRegistry.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/gfx/Picture.h"
+#include "kwdock/stream/TextForm.h"
 
 #include <filesystem>
 #include <fstream>

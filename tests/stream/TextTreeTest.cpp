@@ -1,6 +1,6 @@
-#include "platform/stream/TextTree.h"
+#include "kwdock/stream/TextTree.h"
 
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

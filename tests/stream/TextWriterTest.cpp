@@ -1,7 +1,7 @@
 #include "StreamTestSupport.h"
-#include "platform/gfx/Font.h"
-#include "platform/stream/TextForm.h"
-#include "platform/stream/TextValues.h"
+#include "kwdock/gfx/Font.h"
+#include "kwdock/stream/TextForm.h"
+#include "kwdock/stream/TextValues.h"
 
 #include <gtest/gtest.h>
 

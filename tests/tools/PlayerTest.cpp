@@ -1,9 +1,9 @@
 #include "tools/Player.h"
 
-#include "platform/controls/Forms.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Window.h"
-#include "runtime/kwDockBr.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Window.h"
 #include "tests/support/TempDir.h"
 #include "tools/StateDump.h"
 

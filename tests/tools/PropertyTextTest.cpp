@@ -1,10 +1,10 @@
 #include "tools/PropertyText.h"
 
-#include "platform/core/Component.h"
-#include "platform/core/Events.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/gfx/Color.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Events.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Color.h"
 
 #include <gtest/gtest.h>
 

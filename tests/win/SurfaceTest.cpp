@@ -1,7 +1,7 @@
 // Surfaces: resizing keeps the pixels that stay in place and fills what comes into view,
 // whatever storage is kept for later steps; copies and comparisons see the pixels only.
 
-#include "platform/win/Surface.h"
+#include "kwdock/win/Surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Timers on the virtual clock.
 
 #include "WinTestSupport.h"
-#include "platform/core/Exceptions.h"
+#include "kwdock/core/Exceptions.h"
 
 #include <algorithm>
 

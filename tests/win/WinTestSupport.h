@@ -2,7 +2,7 @@
 // Shared by the window-system tests: a procedure that logs every message and can answer
 // chosen ones itself, and a fixture that resets the window system around each test.
 
-#include "platform/win/Win.h"
+#include "kwdock/win/Win.h"
 
 #include <functional>
 #include <gtest/gtest.h>

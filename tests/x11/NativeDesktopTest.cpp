@@ -4,7 +4,7 @@
 // minimises with the form, its outline shows over the desktop and leaves nothing behind,
 // and the window manager's close reaches the form.
 
-#include "platform/win/Input.h"
+#include "kwdock/win/Input.h"
 #include "runtime/BarScreenProbe.h"
 #include "runtime/DockBarTestSupport.h"
 

@@ -1,11 +1,11 @@
 // The single-canvas X11 presenter (--desktop) against a real X server.
 
-#include "platform/present/Presenter.h"
+#include "kwdock/present/Presenter.h"
 #include "present/PresentTestSupport.h"
 
 #ifdef KW_HAVE_X11
 
-#include "platform/present/X11DesktopPresenter.h"
+#include "kwdock/present/X11DesktopPresenter.h"
 #include "x11/X11TestSupport.h"
 
 #include <X11/Xlib.h>

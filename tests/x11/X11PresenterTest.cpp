@@ -6,8 +6,8 @@
 
 #ifdef KW_HAVE_X11
 
-#include "platform/win/Keyboard.h"
-#include "platform/win/Metrics.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Metrics.h"
 #include "x11/X11TestSupport.h"
 
 #include <X11/keysym.h>

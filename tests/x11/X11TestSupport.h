@@ -4,10 +4,10 @@
 // Without a display the tests are skipped, unless KW_REQUIRE_X11 is set (as CI sets it),
 // when that is a failure; KW_REQUIRE_WM makes a missing window manager a failure too.
 
-#include "platform/present/X11Presenter.h"
-#include "platform/win/Metrics.h"
-#include "platform/win/Surface.h"
-#include "platform/win/Win.h"
+#include "kwdock/present/X11Presenter.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Surface.h"
+#include "kwdock/win/Win.h"
 
 #include <chrono>
 #include <cstdlib>

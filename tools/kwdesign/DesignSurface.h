@@ -6,9 +6,9 @@
 // palette by a click or a dragged rectangle, deleting, cut, copy and paste as stored-form
 // text, and undoing the last change.
 
-#include "platform/core/Component.h"
-#include "platform/core/Geometry.h"
-#include "platform/designer/FormDesigner.h"
+#include "kwdock/core/Component.h"
+#include "kwdock/core/Geometry.h"
+#include "kwdock/designer/FormDesigner.h"
 
 #include <cstdint>
 #include <functional>

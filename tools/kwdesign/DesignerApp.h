@@ -5,7 +5,7 @@
 // and the form being designed on a design surface to its right. A right-click on a
 // component pops up its component editor's commands and the designer's own.
 
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Geometry.h"
 
 #include <iosfwd>
 #include <memory>

@@ -6,7 +6,7 @@
 // a double-click. A value the editor refuses is reported under the list and the property
 // keeps its value.
 
-#include "platform/core/Geometry.h"
+#include "kwdock/core/Geometry.h"
 
 #include <functional>
 #include <memory>

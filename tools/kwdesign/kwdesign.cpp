@@ -2,8 +2,8 @@
 // --desktop, the whole screen in one X11 window); headless with a script (and a
 // screenshot) for tests.
 
-#include "platform/controls/Forms.h"
-#include "platform/present/Presenter.h"
+#include "kwdock/controls/Forms.h"
+#include "kwdock/present/Presenter.h"
 #include "tools/CommandLine.h"
 #include "tools/kwdesign/DesignScript.h"
 #include "tools/kwdesign/DesignerApp.h"

@@ -1,13 +1,13 @@
 // A package whose registration puts a class on the palette, gives it an editor and a
 // glyph, and then fails: the loader must take all of it back.
 
-#include "platform/controls/ExtCtrls.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/TypeInfo.h"
-#include "platform/designer/ComponentEditor.h"
-#include "platform/designer/DesignClasses.h"
-#include "platform/designer/Palette.h"
-#include "platform/gfx/Bitmap.h"
+#include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/core/Exceptions.h"
+#include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/ComponentEditor.h"
+#include "kwdock/designer/DesignClasses.h"
+#include "kwdock/designer/Palette.h"
+#include "kwdock/gfx/Bitmap.h"
 
 namespace kw {
 
