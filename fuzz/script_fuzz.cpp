@@ -7,6 +7,7 @@
 #include "tools/Player.h"
 #include "tools/Script.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,26 @@ end
 )";
 
 constexpr size_t kMaxCommands = 64;
+// Long drags and waits are valid but slow to play; the parser's bounds are fuzzed all the
+// same, and playing shortened ones keeps the inputs a second in the thousands.
+constexpr int kMaxSteps = 16;
+constexpr int kMaxWait = 2000;
+
+void Shorten(TScriptCommand& c) {
+    switch (c.Op) {
+    case TScriptOp::Drag:
+    case TScriptOp::DragCaption:
+    case TScriptOp::DragEdge:
+        if (!c.Numbers.empty())
+            c.Numbers.back() = std::min(c.Numbers.back(), kMaxSteps);
+        break;
+    case TScriptOp::Wait:
+        c.Numbers[0] = std::min(c.Numbers[0], kMaxWait);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace
 
@@ -68,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (played.size() == kMaxCommands)
             break;
         played.push_back(c);
+        Shorten(played.back());
     }
     std::ostringstream log;
     TPlayOptions options;
