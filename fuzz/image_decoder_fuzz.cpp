@@ -7,6 +7,7 @@
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/BmpCodec.h"
 #include "kwdock/gfx/Canvas.h"
+#include "kwdock/gfx/Color.h"
 #include "kwdock/gfx/GraphicError.h"
 #include "kwdock/gfx/IcoCodec.h"
 #include "kwdock/gfx/Metafile.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <vector>
 
 using namespace kw;
 
@@ -32,6 +34,18 @@ void Check(bool ok, const char* what) {
 void CheckImage(const RgbaImage& image) {
     const size_t pixels = static_cast<size_t>(image.pixels.Width()) * image.pixels.Height();
     Check(image.alpha.empty() || image.alpha.size() == pixels, "alpha does not match the pixels");
+}
+
+// Metafiles are written with plain RGB colours: a system colour, or stray bits above the
+// blue byte, come back as the colour they stand for.
+bool SamePicture(const std::vector<TMetafile::Record>& a, const std::vector<TMetafile::Record>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].bounds != b[i].bounds ||
+            (ColorToRGB(a[i].color) & 0xFFFFFF) != (ColorToRGB(b[i].color) & 0xFFFFFF))
+            return false;
+    return true;
 }
 
 void Decode(std::span<const uint8_t> data) {
@@ -55,7 +69,7 @@ void Decode(std::span<const uint8_t> data) {
         TMetafile copy;
         copy.LoadFromBytes(saved);
         Check(copy.Width() == m.Width() && copy.Height() == m.Height() &&
-                  copy.Records() == m.Records(),
+                  SamePicture(copy.Records(), m.Records()),
               "a written metafile reads back differently");
     }
 }

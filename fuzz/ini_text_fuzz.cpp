@@ -34,10 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string value = "v" + std::to_string(size);
     if (!TIniText::CheckSectionName(section).empty() || !TIniText::CheckKeyName(key).empty())
         return 0;
-    ini.SetValue(section, key, value);
+    const bool changed = ini.SetValue(section, key, value);
     Check(ini.Find(section, key) == value, "a written value does not read back", text);
     const std::string written = ini.Text();
-    Check(written.empty() || written.back() == '\n', "a written file does not end a line", text);
+    // A value already there changes nothing, so nothing is written either.
+    Check(!changed || written.empty() || written.back() == '\n',
+          "a written file does not end a line", text);
     TIniText again(written);
     Check(again.Find(section, key) == value, "a written file does not read back", text);
     Check(again.Text() == written, "a written file does not write back as read", text);
