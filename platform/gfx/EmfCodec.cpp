@@ -140,14 +140,15 @@ EmfPicture DecodeEmf(std::span<const uint8_t> data) {
             break;
         case EMR_RECTANGLE: {
             // Coordinates from the file are brought into the coordinate range first.
-            const TRect box{ClampCoord(rec.I32()), ClampCoord(rec.I32()), ClampCoord(rec.I32()),
-                            ClampCoord(rec.I32())};
+            const int64_t left = rec.I32(), top = rec.I32(), right = rec.I32(), bottom = rec.I32();
             // With no pen the fill leaves out the right and bottom edges.
             if (!pen.none)
                 picture.foreign = true;
             else if (!brush.none)
-                picture.shapes.push_back(
-                    {false, {box.Left, box.Top, box.Right - 1, box.Bottom - 1}, brush.color});
+                picture.shapes.push_back({false,
+                                          {ClampCoord(left), ClampCoord(top), ClampCoord(right - 1),
+                                           ClampCoord(bottom - 1)},
+                                          brush.color});
             break;
         }
         case EMR_MOVETOEX:

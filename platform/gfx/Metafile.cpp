@@ -116,6 +116,9 @@ void TMetafile::LoadFromBytes(std::span<const uint8_t> data) {
         for (int32_t v : {rec.bounds.Left, rec.bounds.Top, rec.bounds.Right, rec.bounds.Bottom})
             if (v < -kMaxImageSide || v > 2 * kMaxImageSide)
                 in.Fail("coordinate out of range");
+        // Into the coordinate range, as a metafile of the other layout is read.
+        rec.bounds = {ClampCoord(rec.bounds.Left), ClampCoord(rec.bounds.Top),
+                      ClampCoord(rec.bounds.Right), ClampCoord(rec.bounds.Bottom)};
         rec.color = in.I32();
     }
     if (in.Remaining() != 0)

@@ -189,7 +189,7 @@ TEST(Metafile, ExtremeCoordinatesAreClampedAndDrawQuickly) {
     TMetafile back;
     back.LoadFromBytes(m.SaveToBytes());
     const std::vector<TMetafile::Record> expected{
-        {TMetafile::RecordKind::FillRect, Rect(kMinCoord, 0, kMaxCoord - 1, 4), clRed},
+        {TMetafile::RecordKind::FillRect, Rect(kMinCoord, 0, kMaxCoord, 4), clRed},
         {TMetafile::RecordKind::Line, Rect(kMinCoord, kMinCoord, kMaxCoord, kMaxCoord), clNavy}};
     EXPECT_EQ(back.Records(), expected);
     TBitmap target(16, 16);
@@ -199,6 +199,29 @@ TEST(Metafile, ExtremeCoordinatesAreClampedAndDrawQuickly) {
         for (int x = 0; x < 16; ++x)
             navy += target.Canvas().Pixels(x, y) == ColorToRGB(clNavy);
     EXPECT_GE(navy, 8) << "the line crosses the bitmap";
+}
+
+TEST(Metafile, TheOlderLayoutIsBroughtIntoTheCoordinateRangeAndWritesBackTheSame) {
+    // "KWMF", version 1, 37 x 12, one fill from x = 46208, a colour with stray high bits.
+    std::vector<uint8_t> bytes{'K', 'W', 'M', 'F', 1, 0};
+    auto i32 = [&bytes](int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    i32(37);
+    i32(12);
+    i32(1);
+    bytes.push_back(1);
+    for (int32_t v : {46208, 16, 0, 0, 0x25000000})
+        i32(v);
+    TMetafile m;
+    m.LoadFromBytes(bytes);
+    ASSERT_EQ(m.Records().size(), 1u);
+    EXPECT_EQ(m.Records()[0].bounds, Rect(kMaxCoord, 16, 0, 0));
+    TMetafile back;
+    back.LoadFromBytes(m.SaveToBytes());
+    ASSERT_EQ(back.Records().size(), 1u);
+    EXPECT_EQ(back.Records()[0].bounds, m.Records()[0].bounds);
 }
 
 TEST(Metafile, ForeignRecordsKeepTheFileAsItWasAndDrawNothing) {
