@@ -19,7 +19,7 @@
 #include "tools/kwdesign/DesignScript.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
-#include "tools/kwdesign/Inspector.h"
+#include "tools/kwdesign/PropertyWindow.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

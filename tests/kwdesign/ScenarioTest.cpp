@@ -20,7 +20,7 @@
 #include "tools/kwdesign/DesignScript.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
-#include "tools/kwdesign/Inspector.h"
+#include "tools/kwdesign/PropertyWindow.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -18,7 +18,7 @@
 #include "tools/StateDump.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
-#include "tools/kwdesign/Inspector.h"
+#include "tools/kwdesign/PropertyWindow.h"
 
 #include <algorithm>
 #include <fstream>
@@ -338,14 +338,14 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
         const int row = app_.Inspector().RowOf(w[0]);
         if (row < 0)
             throw EConvertError("the inspector shows no property " + w[0]);
-        TInspector& inspector = app_.Inspector();
+        TPropertyWindow& inspector = app_.Inspector();
         // Scrolled into view by the scroll bar's arrows, as a user would.
         for (int guard = 0; !inspector.RowVisible(row) && guard < 500; ++guard)
             ClickAt(inspector.ScrollArrowPoint(row >= inspector.TopRow()));
         if (!inspector.RowVisible(row))
             throw EConvertError("the inspector cannot show the row " + w[0]);
         if (v == "expand") {
-            const TInspectorRow& r = inspector.Rows()[static_cast<size_t>(row)];
+            const TPropertyRow& r = inspector.Rows()[static_cast<size_t>(row)];
             TPoint p = inspector.NamePoint(row);
             p.X += r.Depth * 10 + 7 - 30;
             ClickAt(p);

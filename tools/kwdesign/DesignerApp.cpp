@@ -23,7 +23,7 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Metrics.h"
 #include "tools/kwdesign/DesignSurface.h"
-#include "tools/kwdesign/Inspector.h"
+#include "tools/kwdesign/PropertyWindow.h"
 
 #include <ostream>
 
@@ -65,7 +65,7 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
     inspector_ =
-        std::make_unique<TInspector>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
+        std::make_unique<TPropertyWindow>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
     inspector_->OnBeforeChange = [this] { surface_->BeginChange(); };
     inspector_->OnChanged = [this] { surface_->UpdateHandles(); };
     if (options.FormPath.empty()) {

@@ -19,7 +19,7 @@ class TComponent;
 class TCustomForm;
 class TDesignSurface;
 class TEdit;
-class TInspector;
+class TPropertyWindow;
 class TLabel;
 class TPopupMenu;
 class TSpeedButton;
@@ -60,7 +60,7 @@ class TDesignerApp {
     const std::string& FileName() const { return fileName_; }
 
     TDesignSurface& Surface() const { return *surface_; }
-    TInspector& Inspector() const { return *inspector_; }
+    TPropertyWindow& Inspector() const { return *inspector_; }
     TCustomForm* MainWindow() const { return main_; }
     TTabControl* Palette() const { return palette_; }
     TPopupMenu* VerbMenu() const { return verbMenu_; }
@@ -95,7 +95,7 @@ class TDesignerApp {
     std::vector<TSpeedButton*> paletteButtons_; // the pointer first, then the page's classes
     TSpeedButton* pointerButton_ = nullptr;
     TPopupMenu* verbMenu_ = nullptr;
-    std::unique_ptr<TInspector> inspector_;
+    std::unique_ptr<TPropertyWindow> inspector_;
     std::unique_ptr<TDesignSurface> surface_;
     std::string fileName_;
     bool closeWarned_ = false; // a close with unsaved changes was refused once

@@ -1,4 +1,4 @@
-#include "tools/kwdesign/Inspector.h"
+#include "tools/kwdesign/PropertyWindow.h"
 
 #include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/DropDown.h"
@@ -21,7 +21,8 @@ namespace kw {
 // Hears when the inspected component goes away.
 class TInspectWatch final : public TComponent {
   public:
-    explicit TInspectWatch(TInspector& inspector) : TComponent(nullptr), inspector_(inspector) {}
+    explicit TInspectWatch(TPropertyWindow& inspector)
+        : TComponent(nullptr), inspector_(inspector) {}
     TComponent* Watched = nullptr;
     void Watch(TComponent* c) {
         if (Watched)
@@ -41,13 +42,13 @@ class TInspectWatch final : public TComponent {
     }
 
   private:
-    TInspector& inspector_;
+    TPropertyWindow& inspector_;
 };
 
 // The list itself: rows of name and value, painted by the inspector.
 class TPropertyGrid : public TCustomControl {
   public:
-    TPropertyGrid(TComponent* owner, TInspector& inspector)
+    TPropertyGrid(TComponent* owner, TPropertyWindow& inspector)
         : TCustomControl(owner), inspector_(inspector), scrollBar_(new TScrollBar(this)) {
         controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents};
         SetColor(clWindow);
@@ -69,7 +70,8 @@ class TPropertyGrid : public TCustomControl {
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
         TCustomControl::MouseDown(button, shift, x, y);
         if (button == mbLeft)
-            inspector_.RowPressed(Top + y / TInspector::kRowHeight, x, shift.Contains(ssDouble));
+            inspector_.RowPressed(Top + y / TPropertyWindow::kRowHeight, x,
+                                  shift.Contains(ssDouble));
     }
     void Resize() override {
         scrollBar_->SetBounds(Width() - 16, 0, 16, Height());
@@ -77,7 +79,7 @@ class TPropertyGrid : public TCustomControl {
     }
 
   private:
-    TInspector& inspector_;
+    TPropertyWindow& inspector_;
     TScrollBar* scrollBar_;
 };
 
@@ -87,7 +89,7 @@ constexpr int kStatusHeight = 36;
 constexpr int kDropButtonWidth = 16;
 } // namespace
 
-TInspector::TInspector(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
+TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
     form_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
     form_->SetName("Inspector");
     form_->SetCaption("Properties");
@@ -151,13 +153,13 @@ TInspector::TInspector(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
     form_->Show();
 }
 
-TInspector::~TInspector() {
+TPropertyWindow::~TPropertyWindow() {
     watch_->Free();
     dropDown_->Free();
     form_->Free();
 }
 
-void TInspector::Inspect(TComponent* component, TFormDesigner* designer) {
+void TPropertyWindow::Inspect(TComponent* component, TFormDesigner* designer) {
     if (component != component_) {
         EndEdit();
         topRow_ = 0;
@@ -172,11 +174,11 @@ void TInspector::Inspect(TComponent* component, TFormDesigner* designer) {
     BuildRows();
 }
 
-void TInspector::Refresh() {
+void TPropertyWindow::Refresh() {
     BuildRows();
 }
 
-void TInspector::BuildRows() {
+void TPropertyWindow::BuildRows() {
     const std::string editing = editRow_ >= 0 && editRow_ < static_cast<int>(rows_.size())
                                     ? rows_[static_cast<size_t>(editRow_)].Path
                                     : "";
@@ -199,11 +201,11 @@ void TInspector::BuildRows() {
     grid_->Invalidate();
 }
 
-void TInspector::AddRows(TPersistent* instance, const std::string& prefix, int depth) {
+void TPropertyWindow::AddRows(TPersistent* instance, const std::string& prefix, int depth) {
     for (const TPropInfo* p : instance->ClassType().Properties()) {
         if (p->Kind == TPropKind::Binary)
             continue; // picture data is edited with a picture, not as text
-        TInspectorRow row;
+        TPropertyRow row;
         row.Path = prefix + p->Name;
         row.Depth = depth;
         row.Instance = instance;
@@ -218,60 +220,60 @@ void TInspector::AddRows(TPersistent* instance, const std::string& prefix, int d
     }
 }
 
-int TInspector::RowOf(const std::string& path) const {
+int TPropertyWindow::RowOf(const std::string& path) const {
     for (size_t i = 0; i < rows_.size(); ++i)
         if (SameText(rows_[i].Path, path))
             return static_cast<int>(i);
     return -1;
 }
 
-std::unique_ptr<TPropertyEditor> TInspector::EditorFor(int row) const {
-    const TInspectorRow& r = rows_.at(static_cast<size_t>(row));
+std::unique_ptr<TPropertyEditor> TPropertyWindow::EditorFor(int row) const {
+    const TPropertyRow& r = rows_.at(static_cast<size_t>(row));
     return GetPropertyEditor(designer_, r.Instance, *r.Info);
 }
 
-std::string TInspector::ValueText(int row) const {
+std::string TPropertyWindow::ValueText(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return {};
     return EditorFor(row)->GetValue();
 }
 
-TRect TInspector::RowRect(int row) const {
+TRect TPropertyWindow::RowRect(int row) const {
     const int top = (row - topRow_) * kRowHeight;
     const int right = grid_->Width() - (grid_->Bar()->Visible() ? grid_->Bar()->Width() : 0);
     return Rect(0, top, right, top + kRowHeight);
 }
 
-TPoint TInspector::NamePoint(int row) const {
+TPoint TPropertyWindow::NamePoint(int row) const {
     const TRect r = RowRect(row);
     return grid_->ClientToScreen({r.Left + 30, r.Top + kRowHeight / 2});
 }
 
-TPoint TInspector::ValuePoint(int row) const {
+TPoint TPropertyWindow::ValuePoint(int row) const {
     const TRect r = RowRect(row);
     return grid_->ClientToScreen({kNameWidth + 20, r.Top + kRowHeight / 2});
 }
 
-TPoint TInspector::DropButtonPoint() const {
+TPoint TPropertyWindow::DropButtonPoint() const {
     return dropButton_->ClientToScreen({dropButton_->Width() / 2, dropButton_->Height() / 2});
 }
 
-bool TInspector::RowVisible(int row) const {
+bool TPropertyWindow::RowVisible(int row) const {
     return row >= topRow_ && RowRect(row).Bottom <= grid_->Height();
 }
 
-TPoint TInspector::ScrollArrowPoint(bool down) const {
+TPoint TPropertyWindow::ScrollArrowPoint(bool down) const {
     const TScrollBar* bar = grid_->Bar();
     return bar->ClientToScreen(
         {bar->Width() / 2, down ? bar->Height() - bar->Width() / 2 : bar->Width() / 2});
 }
 
-void TInspector::SetMessage(const std::string& text) {
+void TPropertyWindow::SetMessage(const std::string& text) {
     message_ = text;
     status_->SetCaption(text);
 }
 
-bool TInspector::Apply(int row, const std::string& text) {
+bool TPropertyWindow::Apply(int row, const std::string& text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return false;
     std::unique_ptr<TPropertyEditor> editor = EditorFor(row);
@@ -299,10 +301,10 @@ bool TInspector::Apply(int row, const std::string& text) {
     return true;
 }
 
-void TInspector::RowPressed(int row, int x, bool dbl) {
+void TPropertyWindow::RowPressed(int row, int x, bool dbl) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
-    TInspectorRow& r = rows_[static_cast<size_t>(row)];
+    TPropertyRow& r = rows_[static_cast<size_t>(row)];
     const int boxLeft = r.Depth * 10;
     if (r.Expandable && (x < boxLeft + 14 || (dbl && x < kNameWidth))) {
         if (r.Expanded)
@@ -317,7 +319,7 @@ void TInspector::RowPressed(int row, int x, bool dbl) {
         StepValue(row);
 }
 
-void TInspector::StepValue(int row) {
+void TPropertyWindow::StepValue(int row) {
     // A double-click steps a listed value to the next one (a boolean toggles).
     std::vector<std::string> values;
     std::string now;
@@ -337,7 +339,7 @@ void TInspector::StepValue(int row) {
     Apply(row, values[next]);
 }
 
-void TInspector::StartEdit(int row) {
+void TPropertyWindow::StartEdit(int row) {
     editRow_ = row;
     edit_->SetText(ValueText(row));
     edit_->SetReadOnly(EditorFor(row)->GetAttributes().Contains(paReadOnly));
@@ -348,13 +350,13 @@ void TInspector::StartEdit(int row) {
     grid_->Invalidate();
 }
 
-void TInspector::EndEdit() {
+void TPropertyWindow::EndEdit() {
     editRow_ = -1;
     edit_->SetVisible(false);
     dropButton_->SetVisible(false);
 }
 
-void TInspector::PositionEditor() {
+void TPropertyWindow::PositionEditor() {
     if (editRow_ < 0 || editRow_ >= static_cast<int>(rows_.size())) {
         EndEdit();
         return;
@@ -369,7 +371,7 @@ void TInspector::PositionEditor() {
     dropButton_->SetVisible(onScreen && list);
 }
 
-void TInspector::OpenDropDown() {
+void TPropertyWindow::OpenDropDown() {
     if (editRow_ < 0)
         return;
     std::unique_ptr<TPropertyEditor> editor = EditorFor(editRow_);
@@ -385,7 +387,7 @@ void TInspector::OpenDropDown() {
     dropDown_->DropDown(at.X, at.Y, r.Right - kNameWidth, values, selected);
 }
 
-void TInspector::Paint(TCanvas& c, const TRect& client) {
+void TPropertyWindow::Paint(TCanvas& c, const TRect& client) {
     c.Brush().SetColor(clWindow);
     c.FillRect(client);
     c.SetFont(*form_->Font());
@@ -393,7 +395,7 @@ void TInspector::Paint(TCanvas& c, const TRect& client) {
         const TRect r = RowRect(i);
         if (r.Top >= client.Bottom)
             break;
-        const TInspectorRow& row = rows_[static_cast<size_t>(i)];
+        const TPropertyRow& row = rows_[static_cast<size_t>(i)];
         const bool editing = i == editRow_;
         c.Brush().SetColor(editing ? clHighlight : clWindow);
         c.FillRect(Rect(r.Left, r.Top, kNameWidth, r.Bottom));

@@ -1,5 +1,5 @@
 #pragma once
-// TInspector: the designer's property list. It shows the selected component's published
+// TPropertyWindow: the designer's property list. It shows the selected component's published
 // properties with their values, nested objects expandable under their names, and edits
 // a value in place through the property's editor: typed into an edit box (Enter sets it,
 // Escape gives it up), picked from the editor's drop-down list, or toggled and stepped by
@@ -28,7 +28,7 @@ class TPropertyGrid;
 class TSpeedButton;
 struct TPropInfo;
 
-struct TInspectorRow {
+struct TPropertyRow {
     std::string Path; // dotted, from the component: Background.Style
     int Depth = 0;
     TPersistent* Instance = nullptr; // the object that has the property
@@ -37,13 +37,13 @@ struct TInspectorRow {
     bool Expanded = false;
 };
 
-class TInspector {
+class TPropertyWindow {
   public:
     // Makes the inspector's window at the given screen rectangle.
-    explicit TInspector(const TRect& bounds);
-    ~TInspector();
-    TInspector(const TInspector&) = delete;
-    TInspector& operator=(const TInspector&) = delete;
+    explicit TPropertyWindow(const TRect& bounds);
+    ~TPropertyWindow();
+    TPropertyWindow(const TPropertyWindow&) = delete;
+    TPropertyWindow& operator=(const TPropertyWindow&) = delete;
 
     TCustomForm* Window() const { return form_; }
     // The component shown (null: none) and the designer its changes are reported to.
@@ -52,7 +52,7 @@ class TInspector {
     // Reads the values again (after a change elsewhere).
     void Refresh();
 
-    const std::vector<TInspectorRow>& Rows() const { return rows_; }
+    const std::vector<TPropertyRow>& Rows() const { return rows_; }
     int RowOf(const std::string& path) const;
     // The text the row shows as its value.
     std::string ValueText(int row) const;
@@ -107,7 +107,7 @@ class TInspector {
     TComponent* component_ = nullptr;
     TFormDesigner* designer_ = nullptr;
     class TInspectWatch* watch_; // hears when the inspected component is freed
-    std::vector<TInspectorRow> rows_;
+    std::vector<TPropertyRow> rows_;
     std::set<std::string> expanded_;
     int editRow_ = -1;
     int topRow_ = 0;
