@@ -90,24 +90,15 @@ struct X11DesktopPresenter::Impl {
                 Put(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width,
                            event.xexpose.height));
                 break;
-            case MotionNotify: {
-                // Only the latest of a run of motions matters.
-                XEvent next;
-                if (XPending(c.display) > 0) {
-                    XPeekEvent(c.display, &next);
-                    if (next.type == MotionNotify)
-                        break;
-                }
-                MovePointer(event.xmotion.x, event.xmotion.y);
+            case MotionNotify:
+                if (!x11::LaterMotionQueued(c.display))
+                    MovePointer(event.xmotion.x, event.xmotion.y);
                 break;
-            }
             case ButtonPress:
             case ButtonRelease:
-                if (event.xbutton.button == Button1 || event.xbutton.button == Button3) {
+                if (const auto button = x11::ButtonOf(event.xbutton.button)) {
                     MovePointer(event.xbutton.x, event.xbutton.y);
-                    InjectMouseButton(event.xbutton.button == Button1 ? MouseButton::Left
-                                                                      : MouseButton::Right,
-                                      event.type == ButtonPress);
+                    InjectMouseButton(*button, event.type == ButtonPress);
                 }
                 break;
             case ClientMessage:

@@ -319,4 +319,20 @@ Surface ReadWindow(const Connection& c, ::Window window, int w, int h) {
     return out;
 }
 
+bool LaterMotionQueued(Display* display) {
+    if (XPending(display) == 0)
+        return false;
+    XEvent next;
+    XPeekEvent(display, &next);
+    return next.type == MotionNotify;
+}
+
+std::optional<MouseButton> ButtonOf(unsigned int xButton) {
+    if (xButton == Button1)
+        return MouseButton::Left;
+    if (xButton == Button3)
+        return MouseButton::Right;
+    return std::nullopt;
+}
+
 } // namespace kw::x11

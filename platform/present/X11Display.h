@@ -3,12 +3,14 @@
 // cursors and error handling, and an image buffer that is put on a window piece by piece.
 // Includes Xlib, so only the presenters' source files include it.
 
+#include "kwdock/win/Desktop.h"
 #include "kwdock/win/Surface.h"
 #include "kwdock/win/Types.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,12 @@ class Clock {
     std::chrono::steady_clock::time_point start_;
     uint32_t tickAtStart_ = 0;
 };
+
+// True when the next queued event is another pointer motion: only the latest of a run of
+// motions matters.
+bool LaterMotionQueued(Display* display);
+// The window-system button of an X11 button: the left or the right one; none for others.
+std::optional<MouseButton> ButtonOf(unsigned int xButton);
 
 // Sleeps on the connection until an event comes, a timer is due or `idleWakeMs` passed.
 void WaitForEvents(Connection& c, uint32_t idleWakeMs);

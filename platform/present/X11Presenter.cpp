@@ -789,26 +789,17 @@ struct X11Presenter::Impl {
                 n->image->Put(n->xid, gc,
                               Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
                 break;
-            case MotionNotify: {
+            case MotionNotify:
                 lastEventTime = e.xmotion.time;
-                // Only the latest of a run of motions matters.
-                XEvent next;
-                if (XPending(c.display) > 0) {
-                    XPeekEvent(c.display, &next);
-                    if (next.type == MotionNotify)
-                        break;
-                }
-                MovePointer(e.xmotion.x_root, e.xmotion.y_root);
+                if (!x11::LaterMotionQueued(c.display))
+                    MovePointer(e.xmotion.x_root, e.xmotion.y_root);
                 break;
-            }
             case ButtonPress:
             case ButtonRelease:
                 lastEventTime = e.xbutton.time;
-                if (e.xbutton.button == Button1 || e.xbutton.button == Button3) {
+                if (const auto button = x11::ButtonOf(e.xbutton.button)) {
                     MovePointer(e.xbutton.x_root, e.xbutton.y_root);
-                    InjectMouseButton(e.xbutton.button == Button1 ? MouseButton::Left
-                                                                  : MouseButton::Right,
-                                      e.type == ButtonPress);
+                    InjectMouseButton(*button, e.type == ButtonPress);
                 }
                 break;
             case KeyPress:
