@@ -18,6 +18,9 @@
 namespace kw {
 
 class TkwDockBar;
+namespace detail {
+class DockBarLayoutCache;
+}
 
 // Drag-and-drop event signatures: sender, source, position, acceptance.
 using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
@@ -105,6 +108,7 @@ class TkwDockBar : public TCustomPanel {
 
   public:
     explicit TkwDockBar(TComponent* owner);
+    ~TkwDockBar() override;
 
     void Loaded() override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -241,6 +245,8 @@ class TkwDockBar : public TCustomPanel {
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
     void ResizeToPreferredSize();
+    // The children as the layout last read them, brought up to date.
+    detail::DockBarLayoutCache& Layout() const;
 
     int FGapSize = 0;
     std::unique_ptr<TkwDockBack> FBackground;
@@ -250,6 +256,8 @@ class TkwDockBar : public TCustomPanel {
     int FResizeDepth = 0; // nested ResizeComponent calls now running
     int FMaxChildHeight = 0;
     std::unique_ptr<TList<TControl>> FControlList;
+    std::unique_ptr<detail::DockBarLayoutCache> FLayout;
+    bool FListChanged = false; // the last SortControls gave FControlList other children
     TDockAlign FDock = dkFloat;
     TWinControl* FDockParent = nullptr;
     TCustomForm* FParentForm = nullptr;

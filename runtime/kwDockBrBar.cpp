@@ -6,6 +6,7 @@
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrLayoutCache.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
 
@@ -132,6 +133,7 @@ void TkwDockBar::Dispatch(TMessage& message) {
 
 TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
     FControlList = std::make_unique<TList<TControl>>();
+    FLayout = std::make_unique<detail::DockBarLayoutCache>();
 
     FTitleFont = std::make_unique<TFont>();
     FTitleFont->SetName("Small Fonts");
@@ -166,6 +168,8 @@ TkwDockBar::TkwDockBar(TComponent* owner) : TCustomPanel(owner) {
     FGapSize = 0;
 }
 
+TkwDockBar::~TkwDockBar() = default;
+
 void TkwDockBar::Destroy() {
     CancelDrag();
     // Before the floating window goes, so the rectangle written is the window's. A failure
@@ -179,6 +183,7 @@ void TkwDockBar::Destroy() {
     }
     FTitleFont.reset();
     FControlList.reset();
+    FLayout.reset();
     FBackground.reset();
     inherited::Destroy();
 }

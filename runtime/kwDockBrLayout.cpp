@@ -2,6 +2,7 @@
 // out in rows or a column, measuring the preferred size, and resizing the bar to it.
 
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrLayoutCache.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,31 +15,6 @@ namespace {
 bool IsSpace(const TControl* c) {
     static const TClassInfo& space = TkwSpace::StaticClass();
     return c->InheritsFrom(space);
-}
-
-// MaxChildWidth, MaxChildHeight, TotalChildWidth and TotalChildHeight in one pass.
-struct ChildExtents {
-    int maxWidth = 0;
-    int maxHeight = 0;
-    int totalWidth = 0;
-    int totalHeight = 0;
-};
-
-ChildExtents MeasureChildren(const TList<TControl>& list) {
-    ChildExtents e;
-    int64_t totalWidth = 0;
-    int64_t totalHeight = 0;
-    for (TControl* c : list) {
-        if (c->Align() != alNone)
-            continue;
-        e.maxWidth = std::max(e.maxWidth, c->Width());
-        e.maxHeight = std::max(e.maxHeight, c->Height());
-        totalWidth += c->Width();
-        totalHeight += c->Height();
-    }
-    e.totalWidth = Saturate(totalWidth);
-    e.totalHeight = Saturate(totalHeight);
-    return e;
 }
 
 // Nested resizes a bar makes before it takes the size it has.
@@ -60,20 +36,24 @@ TAlignChildren ArrangementFor(TDockAlign dock) {
 
 // --- Child ordering and arrangement --------------------------------------------------
 
+detail::DockBarLayoutCache& TkwDockBar::Layout() const {
+    FLayout->Update(*this, *FControlList);
+    return *FLayout;
+}
+
 void TkwDockBar::AlignControls(TControl* control, TRect& rect) {
     if (Destroying() || !FControlList)
         return;
     DisableAlign();
     // The bar first takes its preferred size, measured on the list of the previous pass.
     ResizeComponent();
-    const std::vector<TControl*> before(FControlList->begin(), FControlList->end());
     rect = GetClientRect();
     inherited::AlignControls(control, rect);
     SortControls();
     ArrangeControls(rect, ArrangementFor(FDock), true);
     // Children came or went since that measurement: size again on the new list, and lay
     // out once more in the new size, so the pass does not end in a stale size.
-    if (!std::equal(before.begin(), before.end(), FControlList->begin(), FControlList->end())) {
+    if (FListChanged) {
         const TRect bounds = BoundsRect();
         ResizeComponent();
         if (BoundsRect() != bounds) {
@@ -85,46 +65,83 @@ void TkwDockBar::AlignControls(TControl* control, TRect& rect) {
     EnableAlign();
 }
 
+namespace {
+
+// A child's ordering key as read once: rows first (a floating bar's), then the position
+// along them.
+struct SortKey {
+    int major;
+    int minor;
+    int child;
+};
+
+} // namespace
+
 void TkwDockBar::SortControls() {
     if (FSortOrientation == 255)
         FSortOrientation = static_cast<uint8_t>(FDock);
-    FControlList->Clear();
-    // The list and MaxChildHeight over it in one pass.
-    FMaxChildHeight = 0;
-    for (int i = 0; i < ControlCount(); ++i)
-        if (TControl* c = Controls(i); c->Align() == alNone) {
-            FControlList->Add(c);
-            FMaxChildHeight = std::max(FMaxChildHeight, c->Height());
-        }
-    if (!FControlList->Empty()) {
+    detail::DockBarLayoutCache& layout = Layout();
+    const int border = BorderWidth();
+    FListChanged = false;
+    // The same children in the same places, ordered the same way, give the same list: the
+    // one in hand.
+    if (!layout.SortedAs(FSortOrientation, border)) {
+        const auto& children = layout.Children();
+        std::vector<SortKey> keys;
+        keys.reserve(children.size());
+        // The list and MaxChildHeight over it in one pass.
+        FMaxChildHeight = 0;
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].align == alNone) {
+                keys.push_back({0, 0, static_cast<int>(i)});
+                FMaxChildHeight = std::max(FMaxChildHeight, children[i].height);
+            }
         // Positions are read in the orientation they were laid out in, so a switch between
         // a row and a column keeps the order.
         const auto orientation = static_cast<TDockAlign>(FSortOrientation);
-        const int pitch = FMaxChildHeight + BorderWidth();
-        const auto compare = [orientation, pitch](TControl* a, TControl* b) {
+        const int pitch = FMaxChildHeight + border;
+        for (SortKey& k : keys) {
+            const detail::LayoutChild& c = children[static_cast<size_t>(k.child)];
             switch (orientation) {
             case dkFloat:
-                if (pitch > 0) {
-                    const int rows = a->Top() / pitch - b->Top() / pitch;
-                    if (rows != 0)
-                        return rows;
-                }
-                return a->Left() - b->Left();
+                k.major = pitch > 0 ? c.top / pitch : 0;
+                k.minor = c.left;
+                break;
             case dkTop:
             case dkBottom:
-                return a->Left() - b->Left();
+                k.minor = c.left;
+                break;
             case dkLeft:
             case dkRight:
-                return a->Top() - b->Top();
+                k.minor = c.top;
+                break;
             }
-            return 0;
+        }
+        const auto compare = [](const SortKey& a, const SortKey& b) {
+            if (a.major != b.major)
+                return a.major < b.major ? -1 : 1;
+            return a.minor < b.minor ? -1 : a.minor > b.minor ? 1 : 0;
         };
         // A list in strict order is what the sort would leave; most passes find it so.
         bool ordered = true;
-        for (int i = 1; ordered && i < FControlList->Count(); ++i)
-            ordered = compare((*FControlList)[i - 1], (*FControlList)[i]) < 0;
-        if (!ordered)
-            FControlList->Sort(compare);
+        for (size_t i = 1; ordered && i < keys.size(); ++i)
+            ordered = compare(keys[i - 1], keys[i]) < 0;
+        if (!ordered && keys.size() > 1)
+            ListQuickSort(keys, 0, static_cast<int>(keys.size()) - 1, compare);
+
+        std::vector<int> list(keys.size());
+        FListChanged = FControlList->Count() != static_cast<int>(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            list[i] = keys[i].child;
+            TControl* c = children[static_cast<size_t>(keys[i].child)].control;
+            FListChanged = FListChanged || (*FControlList)[static_cast<int>(i)] != c;
+        }
+        if (FListChanged) {
+            FControlList->Clear();
+            for (const SortKey& k : keys)
+                FControlList->Add(children[static_cast<size_t>(k.child)].control);
+        }
+        layout.SetList(std::move(list), FSortOrientation, border);
     }
     FSortOrientation = static_cast<uint8_t>(FDock);
 }
@@ -136,8 +153,8 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // 64 bits: sums of sizes and gaps stay exact, and the results are saturated.
     int64_t x = rect.Left;
     int64_t y = rect.Top;
-    const TList<TControl>& list = *FControlList;
-    const ChildExtents extents = MeasureChildren(list);
+    detail::DockBarLayoutCache& layout = Layout();
+    const detail::LayoutExtents extents = layout.Extents();
     const int64_t h = extents.maxHeight;
     int64_t row = 0;
     int64_t maxRight = extents.maxWidth;
@@ -147,31 +164,43 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
     // 4: the row count of acDown.
     const int64_t rows = std::max<int64_t>(1, (int64_t{rect.Bottom} - rect.Top - h) / h + 1);
     const int64_t border = BorderWidth();
-    const int count = list.Count();
+    const int count = layout.ListCount();
     // Only wrapped arrangements break rows and measure by the children's right edges.
     const bool wraps = mode == acAcross || mode == acDown;
+    // A child's change goes through the records; false when it freed the child, which
+    // asked for another alignment: this one stops.
+    const auto change = [&](int i, auto&& set) {
+        const int child = layout.ListChildIndex(i);
+        if (!layout.Change(*this, child, set))
+            return false;
+        layout.Update(*this, *FControlList);
+        return true;
+    };
+    const auto show = [](TControl* c) { c->SetVisible(true); };
 
     // 5: a placing pass shows the spacers again and decides anew which fall on a break;
     // a row or a column, which never breaks, shows them as it places them (in 6).
-    // `touched`: a child's bounds or visibility changed here, so the result is measured anew.
-    bool touched = false;
     if (place && wraps)
         for (int i = 1; i < count; ++i)
-            if (IsSpace(list[i])) {
-                touched = touched || !list[i]->Visible();
-                list[i]->SetVisible(true);
-            }
+            if (const detail::LayoutChild* c = layout.ListChild(i); c && c->space && !c->visible)
+                if (!change(i, show))
+                    return;
 
     // 6: place (or only measure) each child in turn. Measuring a row or a column needs
     // only the extents.
     for (int i = 0; i < count && (place || wraps); ++i) {
-        TControl* c = list[i];
-        const bool space = IsSpace(c);
-        if (place && space && !wraps && i > 0) {
-            touched = touched || !c->Visible();
-            c->SetVisible(true);
+        const detail::LayoutChild* c = layout.ListChild(i);
+        if (!c)
+            continue;
+        const bool space = c->space;
+        if (place && space && !wraps && i > 0 && !c->visible) {
+            if (!change(i, show))
+                return;
+            c = layout.ListChild(i);
+            if (!c)
+                continue;
         }
-        if (c->Align() != alNone)
+        if (c->align != alNone)
             continue;
         if (place) {
             int64_t left = x;
@@ -179,43 +208,50 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
             switch (mode) {
             case acAcross:
             case acDown:
-                top = rect.Top + (h - c->Height()) / 2 + (h + border) * row;
+                top = rect.Top + (h - c->height) / 2 + (h + border) * row;
                 break;
             case acSide:
-                left = rect.Left + (int64_t{rect.Right} - rect.Left - c->Width()) / 2;
+                left = rect.Left + (int64_t{rect.Right} - rect.Left - c->width) / 2;
                 break;
             case acTop:
-                top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->Height()) / 2;
+                top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->height) / 2;
                 break;
             }
             // Bounds that would stay as they are (once brought into range) are not set
             // again; a spacer's always are, which gives it the bar's spacer size.
-            if (ClampCoord(left) != c->Left() || ClampCoord(top) != c->Top() || space) {
-                c->SetBounds(Saturate(left), Saturate(top), c->Width(), c->Height());
-                touched = true;
+            if (ClampCoord(left) != c->left || ClampCoord(top) != c->top || space) {
+                const int width = c->width;
+                const int height = c->height;
+                if (!change(i, [&](TControl* t) {
+                        t->SetBounds(Saturate(left), Saturate(top), width, height);
+                    }))
+                    return;
+                c = layout.ListChild(i);
+                if (!c)
+                    continue;
             }
         }
-        x += c->Width() + FGapSize;
-        y += c->Height();
+        x += c->width + FGapSize;
+        y += c->height;
         if (!wraps)
             continue;
         if (!space)
             maxRight = std::max(maxRight, x);
         if (i == count - 1)
             continue;
-        TControl* next = list[i + 1];
+        const detail::LayoutChild* next = layout.ListChild(i + 1);
+        if (!next)
+            continue;
         bool newRow = false;
         if (mode == acAcross)
-            newRow = x + next->Width() > rect.Right;
+            newRow = x + next->width > rect.Right;
         else if (mode == acDown)
             newRow = x > rect.Left + totalW / rows;
         if (newRow) {
             // A spacer never begins a row: it is hidden and stays at the end of this one.
-            if (IsSpace(next)) {
-                if (place) {
-                    next->SetVisible(false);
-                    touched = true;
-                }
+            if (next->space) {
+                if (place && !change(i + 1, [](TControl* t) { t->SetVisible(false); }))
+                    return;
             } else {
                 x = rect.Left;
                 ++row;
@@ -223,8 +259,9 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
         }
     }
 
-    // 7: the measured extent (wrapped arrangements mix a coordinate and a size).
-    const ChildExtents after = touched ? MeasureChildren(list) : extents;
+    // 7: the measured extent (wrapped arrangements mix a coordinate and a size), measured
+    // anew where this pass changed a child.
+    const detail::LayoutExtents& after = layout.Extents();
     switch (mode) {
     case acAcross:
     case acDown:
@@ -243,35 +280,19 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
 }
 
 int TkwDockBar::MaxChildWidth() const {
-    int result = 0;
-    for (TControl* c : *FControlList)
-        if (c->Align() == alNone)
-            result = std::max(result, c->Width());
-    return result;
+    return Layout().Extents().maxWidth;
 }
 
 int TkwDockBar::MaxChildHeight() const {
-    int result = 0;
-    for (TControl* c : *FControlList)
-        if (c->Align() == alNone)
-            result = std::max(result, c->Height());
-    return result;
+    return Layout().Extents().maxHeight;
 }
 
 int TkwDockBar::TotalChildWidth() const {
-    int64_t result = 0;
-    for (TControl* c : *FControlList)
-        if (c->Align() == alNone)
-            result += c->Width();
-    return Saturate(result);
+    return Layout().Extents().totalWidth;
 }
 
 int TkwDockBar::TotalChildHeight() const {
-    int64_t result = 0;
-    for (TControl* c : *FControlList)
-        if (c->Align() == alNone)
-            result += c->Height();
-    return Saturate(result);
+    return Layout().Extents().totalHeight;
 }
 
 void TkwDockBar::MoveControls(int dx, int dy) {
@@ -323,8 +344,9 @@ TRect TkwDockBar::CalcPreferredSize(const TRect& bounds, TAlignChildren mode) {
 }
 
 void TkwDockBar::ExcludeAlignedControls(TRect& rect) const {
-    for (int i = 0; i < ControlCount(); ++i) {
-        const TControl* c = Controls(i);
+    const detail::DockBarLayoutCache& layout = Layout();
+    for (const int i : layout.Aligned()) {
+        const TControl* c = layout.Children()[static_cast<size_t>(i)].control;
         const TAlign a = c->Align();
         if (a != alTop && a != alBottom && a != alLeft && a != alRight)
             continue;
@@ -353,12 +375,11 @@ void TkwDockBar::ExcludeAlignedControls(TRect& rect) const {
 
 TPoint TkwDockBar::GetMinSize() const {
     TPoint p{10, 10};
-    for (int i = 0; i < ControlCount(); ++i) {
-        const TControl* c = Controls(i);
-        if (!c->Visible() || c->Align() != alNone)
+    for (const detail::LayoutChild& c : Layout().Children()) {
+        if (!c.visible || c.align != alNone)
             continue;
-        p.X = std::max(p.X, c->Left() + c->Width());
-        p.Y = std::max(p.Y, c->Top() + c->Height());
+        p.X = std::max(p.X, c.left + c.width);
+        p.Y = std::max(p.Y, c.top + c.height);
     }
     return p;
 }

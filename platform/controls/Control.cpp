@@ -130,6 +130,8 @@ void TControl::SetBoundsRect(const TRect& rect) {
 }
 
 void TControl::SetBoundsFields(int left, int top, int width, int height) {
+    if (parent_ && (left != left_ || top != top_ || width != width_ || height != height_))
+        ++parent_->childLayoutStamp_;
     left_ = left;
     top_ = top;
     width_ = width;
@@ -199,6 +201,10 @@ void TControl::SetAlign(TAlign value) {
     if (value != align_) {
         const TAlign old = align_;
         align_ = value;
+        if (parent_) {
+            ++parent_->childLayoutStamp_;
+            parent_->alignedChildCount_ += (value != alNone) - (old != alNone);
+        }
         // Turning from a horizontal edge to a vertical one (or back) swaps the extents,
         // so the thickness carries over.
         const bool oldHorizontal = old == alTop || old == alBottom;
@@ -217,6 +223,7 @@ void TControl::BringToFront() {
     auto& list = parent_->controls_;
     std::erase(list, this);
     list.push_back(this);
+    ++parent_->childLayoutStamp_;
     if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
         SetWindowPos(w->WindowHandle(), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -230,6 +237,7 @@ void TControl::SendToBack() {
     auto& list = parent_->controls_;
     std::erase(list, this);
     list.insert(list.begin(), this);
+    ++parent_->childLayoutStamp_;
     if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
         SetWindowPos(w->WindowHandle(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -243,6 +251,8 @@ void TControl::SetVisible(bool value) {
     if (value == visible_)
         return;
     visible_ = value;
+    if (parent_)
+        ++parent_->childLayoutStamp_;
     auto alive = alive_;
     Perform(CM_VISIBLECHANGED, value ? 1 : 0, 0);
     if (*alive)

@@ -154,6 +154,10 @@ class TControl : public TComponent {
   public:
     explicit TControl(TComponent* owner);
 
+    // A token that turns false when the control is torn down; handlers that call
+    // application code check it before touching the control again.
+    std::shared_ptr<bool> AliveToken() const { return alive_; }
+
     // The windowed control this one sits in; null for none.
     TWinControl* Parent() const { return parent_; }
     // Removes the control from its old parent and inserts it into the new one.
@@ -289,9 +293,6 @@ class TControl : public TComponent {
     void RequestAlign();
     // The parent's area of this control needs repainting.
     void InvalidateControl(bool wasVisible, bool opaque);
-    // A token that turns false when the control is torn down; handlers that call
-    // application code check it before touching the control again.
-    std::shared_ptr<bool> AliveToken() const { return alive_; }
     void SetControlState(TControlStateFlag flag, bool on);
     void SetBoundsFields(int left, int top, int width, int height);
 
@@ -371,7 +372,11 @@ class TWinControl : public TControl {
 
     // Children, windowed and graphic, in child order.
     int ControlCount() const { return static_cast<int>(controls_.size()); }
-    TControl* Controls(int index) const;
+    TControl* Controls(int index) const {
+        if (static_cast<size_t>(index) >= controls_.size())
+            ControlIndexError(index);
+        return controls_[static_cast<size_t>(index)];
+    }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     // The visible, enabled graphic child under a client point (the last in child order
@@ -395,6 +400,11 @@ class TWinControl : public TControl {
     void EnableAlign();
     void Realign();
     bool AlignDisabled() const { return alignLevel_ > 0; }
+    // Goes up whenever a child's bounds, visibility or Align change, or children come, go
+    // or change order: a layout may keep what it read of the children while it stays.
+    uint64_t ChildLayoutStamp() const { return childLayoutStamp_; }
+    // Children whose Align is not alNone.
+    int AlignedChildCount() const { return alignedChildCount_; }
     // Sends the message to every child.
     void NotifyControls(UINT msg);
 
@@ -476,6 +486,7 @@ class TWinControl : public TControl {
     bool IsControlMouseMsg(TMessage& message);
     void MainWndProc(TMessage& message);
     void CreateChildHandles();
+    [[noreturn]] static void ControlIndexError(int index);
     friend class InitWindowProcedure;
     friend class TControl;
 
@@ -485,6 +496,8 @@ class TWinControl : public TControl {
     std::vector<TWinControl*> tabList_;
     int alignLevel_ = 0;
     int alignDepth_ = 0; // nested alignment passes of this control now running
+    uint64_t childLayoutStamp_ = 0;
+    int alignedChildCount_ = 0;
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
     bool tabStop_ = false;

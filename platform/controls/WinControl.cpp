@@ -392,10 +392,8 @@ TRect TWinControl::GetClientRect() const {
 
 // --- Children ---------------------------------------------------------------------------
 
-TControl* TWinControl::Controls(int index) const {
-    if (index < 0 || index >= ControlCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return controls_[static_cast<size_t>(index)];
+void TWinControl::ControlIndexError(int index) {
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {
@@ -413,6 +411,9 @@ void TWinControl::InsertControl(TControl* control) {
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 1);
     controls_.push_back(control);
     control->parent_ = this;
+    ++childLayoutStamp_;
+    if (control->Align() != alNone)
+        ++alignedChildCount_;
     auto* win = dynamic_cast<TWinControl*>(control);
     if (win) {
         const int order = win->pendingTabOrder_;
@@ -455,6 +456,9 @@ void TWinControl::RemoveControl(TControl* control) {
         controls_.erase(std::next(it).base());
     std::erase(tabList_, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(control)));
     control->parent_ = nullptr;
+    ++childLayoutStamp_;
+    if (control->Align() != alNone)
+        --alignedChildCount_;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 0);
     Realign();
 }
@@ -646,8 +650,7 @@ void PlaceAligned(TControl* c, TAlign align, TRect& r) {
 void TWinControl::AlignControls(TControl* control, TRect& rect) {
     AdjustClientRect(rect);
     // Children that are not aligned (a tool bar's tools) need none of the passes below.
-    if (std::all_of(controls_.begin(), controls_.end(),
-                    [](const TControl* c) { return c->Align() == alNone; }))
+    if (alignedChildCount_ == 0)
         return;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         // The control being aligned wins ties; the others keep their child order.

@@ -4,9 +4,36 @@
 #include "kwdock/core/Exceptions.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kw {
+
+// The platform's list sort over items[l..r]: middle pivot taken by value, not stable. The
+// order it leaves equal keys in is part of what callers see, so it is kept exactly; it
+// works on any item type, so a caller may sort keys it read once instead of the objects.
+template <class Item, class F> void ListQuickSort(std::vector<Item>& items, int l, int r, F& compare) {
+    int i;
+    do {
+        i = l;
+        int j = r;
+        const Item pivot = items[static_cast<size_t>((l + r) / 2)];
+        do {
+            while (compare(items[static_cast<size_t>(i)], pivot) < 0)
+                ++i;
+            while (compare(items[static_cast<size_t>(j)], pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (l < j)
+            ListQuickSort(items, l, j, compare);
+        l = i;
+    } while (i < r);
+}
 
 template <class T> class TList {
   public:
@@ -64,36 +91,13 @@ template <class T> class TList {
     // equal keys in is part of what callers see, so it is kept exactly.
     template <class F> void Sort(F compare) {
         if (Count() > 1)
-            QuickSort(0, Count() - 1, compare);
+            ListQuickSort(items_, 0, Count() - 1, compare);
     }
 
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
   private:
-    template <class F> void QuickSort(int l, int r, F& compare) {
-        int i;
-        do {
-            i = l;
-            int j = r;
-            T* pivot = items_[static_cast<size_t>((l + r) / 2)];
-            do {
-                while (compare(items_[static_cast<size_t>(i)], pivot) < 0)
-                    ++i;
-                while (compare(items_[static_cast<size_t>(j)], pivot) > 0)
-                    --j;
-                if (i <= j) {
-                    std::swap(items_[static_cast<size_t>(i)], items_[static_cast<size_t>(j)]);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            if (l < j)
-                QuickSort(l, j, compare);
-            l = i;
-        } while (i < r);
-    }
-
     void Check(int i) const {
         if (i < 0 || i >= Count())
             Error(i);

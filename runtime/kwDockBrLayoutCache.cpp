@@ -1,0 +1,99 @@
+// Keeping a dock bar's reading of its children between layout passes.
+
+#include "kwdock/runtime/kwDockBrLayoutCache.h"
+
+#include "kwdock/runtime/kwDockBr.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace kw::detail {
+
+LayoutChild DockBarLayoutCache::Read(TControl* c) {
+    // The class chain answers without the string compares of a dynamic cast.
+    static const TClassInfo& space = TkwSpace::StaticClass();
+    return {c,           c->Left(),    c->Top(),
+            c->Width(),  c->Height(),  c->Align(),
+            c->Visible(), c->InheritsFrom(space)};
+}
+
+void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>& list) {
+    if (valid_ && stamp_ == parent.ChildLayoutStamp())
+        return;
+    const int count = parent.ControlCount();
+    bool sameChildren = static_cast<int>(children_.size()) == count;
+    for (int i = 0; sameChildren && i < count; ++i)
+        sameChildren = children_[static_cast<size_t>(i)].control == parent.Controls(i);
+    children_.resize(static_cast<size_t>(count));
+    aligned_.clear();
+    for (int i = 0; i < count; ++i) {
+        LayoutChild& r = children_[static_cast<size_t>(i)];
+        r = Read(parent.Controls(i));
+        if (r.align != alNone)
+            aligned_.push_back(i);
+    }
+    if (!sameChildren || static_cast<int>(list_.size()) != list.Count()) {
+        // The listed controls are looked up, never dereferenced: one may have been freed.
+        std::unordered_map<const TControl*, int> index;
+        index.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            index.emplace(children_[static_cast<size_t>(i)].control, i);
+        list_.clear();
+        for (TControl* c : list) {
+            const auto it = index.find(c);
+            list_.push_back(it == index.end() ? -1 : it->second);
+        }
+    }
+    stamp_ = parent.ChildLayoutStamp();
+    valid_ = true;
+    Changed();
+}
+
+const LayoutExtents& DockBarLayoutCache::Extents() {
+    if (extentsValid_)
+        return extents_;
+    LayoutExtents e;
+    int64_t totalWidth = 0;
+    int64_t totalHeight = 0;
+    for (int i = 0; i < ListCount(); ++i) {
+        const LayoutChild* c = ListChild(i);
+        if (!c || c->align != alNone)
+            continue;
+        e.maxWidth = std::max(e.maxWidth, c->width);
+        e.maxHeight = std::max(e.maxHeight, c->height);
+        totalWidth += c->width;
+        totalHeight += c->height;
+    }
+    e.totalWidth = Saturate(totalWidth);
+    e.totalHeight = Saturate(totalHeight);
+    extents_ = e;
+    extentsValid_ = true;
+    return extents_;
+}
+
+void DockBarLayoutCache::SetList(std::vector<int> list, uint8_t orientation, int border) {
+    list_ = std::move(list);
+    extentsValid_ = false;
+    sorted_ = true;
+    sortOrientation_ = orientation;
+    sortBorder_ = border;
+}
+
+void DockBarLayoutCache::Retake(const TWinControl& parent, int index, uint64_t before) {
+    LayoutChild& r = children_[static_cast<size_t>(index)];
+    const LayoutChild now = Read(r.control);
+    const bool changed = now != r;
+    // The records hold only if this child's own change was all that happened.
+    if (!valid_ || stamp_ != before || now.align != r.align ||
+        parent.ChildLayoutStamp() != before + (changed ? 1 : 0)) {
+        valid_ = false;
+        return;
+    }
+    stamp_ = parent.ChildLayoutStamp();
+    if (changed) {
+        r = now;
+        Changed();
+    }
+}
+
+} // namespace kw::detail
