@@ -21,9 +21,8 @@ void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>
     if (valid_ && stamp_ == parent.ChildLayoutStamp())
         return;
     const int count = parent.ControlCount();
-    bool sameChildren = static_cast<int>(children_.size()) == count;
-    for (int i = 0; sameChildren && i < count; ++i)
-        sameChildren = children_[static_cast<size_t>(i)].control == parent.Controls(i);
+    const bool sameChildren = !children_.empty() && listStamp_ == parent.ChildListStamp() &&
+                              static_cast<int>(children_.size()) == count;
     children_.resize(static_cast<size_t>(count));
     aligned_.clear();
     for (int i = 0; i < count; ++i) {
@@ -45,6 +44,7 @@ void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>
         }
     }
     stamp_ = parent.ChildLayoutStamp();
+    listStamp_ = parent.ChildListStamp();
     valid_ = true;
     Changed();
 }

@@ -93,6 +93,7 @@ class DockBarLayoutCache {
     std::vector<int> aligned_;
     std::vector<int> list_;
     uint64_t stamp_ = 0;
+    uint64_t listStamp_ = 0; // the parent's ChildListStamp the records were read at
     bool valid_ = false;
     LayoutExtents extents_;
     bool extentsValid_ = false;

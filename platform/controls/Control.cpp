@@ -103,7 +103,7 @@ void TControl::Loaded() {
     // Properties read from a stored form come first; the parent's values follow for those
     // the control takes from its parent.
     if (parent_) {
-        if (dynamic_cast<TWinControl*>(this))
+        if (AsWinControl())
             Perform(CM_PARENTCTL3DCHANGED);
         Perform(CM_PARENTCOLORCHANGED);
         Perform(CM_PARENTFONTCHANGED);
@@ -224,7 +224,8 @@ void TControl::BringToFront() {
     std::erase(list, this);
     list.push_back(this);
     ++parent_->childLayoutStamp_;
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+    ++parent_->childListStamp_;
+    if (auto* w = AsWinControl(); w && w->HandleAllocated())
         SetWindowPos(w->WindowHandle(), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Invalidate();
@@ -238,7 +239,8 @@ void TControl::SendToBack() {
     std::erase(list, this);
     list.insert(list.begin(), this);
     ++parent_->childLayoutStamp_;
-    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+    ++parent_->childListStamp_;
+    if (auto* w = AsWinControl(); w && w->HandleAllocated())
         SetWindowPos(w->WindowHandle(), HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Invalidate();

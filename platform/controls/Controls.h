@@ -160,6 +160,9 @@ class TControl : public TComponent {
 
     // The windowed control this one sits in; null for none.
     TWinControl* Parent() const { return parent_; }
+    // This control as a windowed one, or null: a cast that runs for every child.
+    TWinControl* AsWinControl();
+    const TWinControl* AsWinControl() const;
     // Removes the control from its old parent and inserts it into the new one.
     virtual void SetParent(TWinControl* parent);
 
@@ -329,6 +332,7 @@ class TControl : public TComponent {
     int height_ = 0;
     TAlign align_ = alNone;
     bool visible_ = true;
+    bool windowed_ = false; // a TWinControl
     bool enabled_ = true;
     TColor color_ = clWindow;
     bool parentColor_ = true;
@@ -403,6 +407,8 @@ class TWinControl : public TControl {
     // Goes up whenever a child's bounds, visibility or Align change, or children come, go
     // or change order: a layout may keep what it read of the children while it stays.
     uint64_t ChildLayoutStamp() const { return childLayoutStamp_; }
+    // Goes up whenever children come, go or change order.
+    uint64_t ChildListStamp() const { return childListStamp_; }
     // Children whose Align is not alNone.
     int AlignedChildCount() const { return alignedChildCount_; }
     // Sends the message to every child.
@@ -497,6 +503,7 @@ class TWinControl : public TControl {
     int alignLevel_ = 0;
     int alignDepth_ = 0; // nested alignment passes of this control now running
     uint64_t childLayoutStamp_ = 0;
+    uint64_t childListStamp_ = 0;
     int alignedChildCount_ = 0;
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
@@ -507,6 +514,13 @@ class TWinControl : public TControl {
     TKeyEvent onKeyUp_;
     TKeyPressEvent onKeyPress_;
 };
+
+inline TWinControl* TControl::AsWinControl() {
+    return windowed_ ? static_cast<TWinControl*>(this) : nullptr;
+}
+inline const TWinControl* TControl::AsWinControl() const {
+    return windowed_ ? static_cast<const TWinControl*>(this) : nullptr;
+}
 
 // The canvas of a control: its context is made on demand (the control's window, or the
 // parent's window shifted and clipped to a graphic control) and released after painting.

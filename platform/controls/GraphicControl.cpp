@@ -19,7 +19,7 @@ void TControlCanvas::CreateHandle() {
     FreeHandle();
     if (!control_)
         return;
-    if (auto* w = dynamic_cast<TWinControl*>(control_)) {
+    if (auto* w = control_->AsWinControl()) {
         dcWindow_ = w->Handle();
         windowDC_ = GetDC(dcWindow_);
         SetHandle(windowDC_);

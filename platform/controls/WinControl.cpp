@@ -104,7 +104,7 @@ void SetCaptureControl(TControl* control) {
     ReleaseCapture();
     if (!control)
         return;
-    if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    if (auto* w = control->AsWinControl()) {
         SetCapture(w->Handle());
         return;
     }
@@ -118,7 +118,9 @@ const TClassInfo& TWinControl::StaticClass() {
     return DescribeClass<TWinControl>("TWinControl", TControl::StaticClass(), [](auto&) {});
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    windowed_ = true;
+}
 
 void TWinControl::Destroy() {
     // Children go first, last first, while this control is whole.
@@ -223,7 +225,7 @@ void TWinControl::CreateHandle() {
     if (Parent() && Parent()->handle_) {
         // Keep the windows' z-order the children's order.
         for (TControl* c : Parent()->controls_) {
-            auto* w = dynamic_cast<TWinControl*>(c);
+            auto* w = c->AsWinControl();
             if (w && w != this && w->handle_)
                 SetWindowPos(w->handle_, HWND_TOP, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -235,12 +237,18 @@ void TWinControl::CreateHandle() {
 }
 
 void TWinControl::CreateChildHandles() {
-    const std::vector<TControl*> children = controls_;
-    for (TControl* c : children) {
-        if (std::find(controls_.begin(), controls_.end(), c) == controls_.end())
+    std::vector<TWinControl*> windowed;
+    for (TControl* c : controls_)
+        if (auto* w = c->AsWinControl())
+            windowed.push_back(w);
+    // A child's new window may have freed or moved others: while the list stays as it was,
+    // every one is still here.
+    const uint64_t list = childListStamp_;
+    for (TWinControl* w : windowed) {
+        if (childListStamp_ != list &&
+            std::find(controls_.begin(), controls_.end(), w) == controls_.end())
             continue;
-        auto* w = dynamic_cast<TWinControl*>(c);
-        if (w && w->Visible() && !w->handle_ && handle_)
+        if (w->Visible() && !w->handle_ && handle_)
             w->CreateHandle();
     }
 }
@@ -256,7 +264,7 @@ void TWinControl::DestroyHandle() {
     for (size_t i = controls_.size(); i > 0; --i) {
         if (i > controls_.size())
             continue;
-        if (auto* w = dynamic_cast<TWinControl*>(controls_[i - 1]))
+        if (auto* w = controls_[i - 1]->AsWinControl())
             w->DestroyHandle();
     }
     SetControlState(csDestroyingHandle, true);
@@ -406,15 +414,16 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 void TWinControl::InsertControl(TControl* control) {
     if (!control || control->parent_ == this)
         return;
-    if (auto* w = dynamic_cast<TWinControl*>(control); w && w->ContainsControl(this))
+    if (auto* w = control->AsWinControl(); w && w->ContainsControl(this))
         throw EInvalidOperation("A control cannot be placed inside itself");
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 1);
     controls_.push_back(control);
     control->parent_ = this;
     ++childLayoutStamp_;
+    ++childListStamp_;
     if (control->Align() != alNone)
         ++alignedChildCount_;
-    auto* win = dynamic_cast<TWinControl*>(control);
+    auto* win = control->AsWinControl();
     if (win) {
         const int order = win->pendingTabOrder_;
         if (order >= 0 && order < static_cast<int>(tabList_.size()))
@@ -444,7 +453,7 @@ void TWinControl::RemoveControl(TControl* control) {
     if (!control || control->parent_ != this)
         return;
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
-    if (auto* win = dynamic_cast<TWinControl*>(control))
+    if (auto* win = control->AsWinControl())
         win->DestroyHandle();
     else if (HandleAllocated())
         control->InvalidateControl(control->Visible(), false);
@@ -454,9 +463,10 @@ void TWinControl::RemoveControl(TControl* control) {
     if (const auto it = std::find(controls_.rbegin(), controls_.rend(), control);
         it != controls_.rend())
         controls_.erase(std::next(it).base());
-    std::erase(tabList_, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(control)));
+    std::erase(tabList_, control->AsWinControl());
     control->parent_ = nullptr;
     ++childLayoutStamp_;
+    ++childListStamp_;
     if (control->Align() != alNone)
         --alignedChildCount_;
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(control), 0);
@@ -466,7 +476,7 @@ void TWinControl::RemoveControl(TControl* control) {
 TControl* TWinControl::ControlAtPos(TPoint point, bool allowDisabled) const {
     for (size_t i = controls_.size(); i > 0; --i) {
         TControl* c = controls_[i - 1];
-        if (dynamic_cast<TWinControl*>(c))
+        if (c->AsWinControl())
             continue;
         const bool shown =
             c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));
