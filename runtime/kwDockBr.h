@@ -220,6 +220,7 @@ class TkwDockBar : public TCustomPanel {
     void CMParentFontChanged(TMessage& message);
     void CMTextChanged(TMessage& message);
     void CMVisibleChanged(TMessage& message);
+    void CMControlChange(TMessage& message);
 
     // Layout and measurement over the listed (free) children.
     void SortControls();

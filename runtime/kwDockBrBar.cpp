@@ -120,6 +120,9 @@ void TkwDockBar::Dispatch(TMessage& message) {
     case CM_VISIBLECHANGED:
         CMVisibleChanged(message);
         break;
+    case CM_CONTROLCHANGE:
+        CMControlChange(message);
+        break;
     case WM_SIZE:
         WMSize(message);
         break;

@@ -437,6 +437,21 @@ void TkwDockBar::ResizeToPreferredSize() {
     }
 }
 
+void TkwDockBar::CMControlChange(TMessage& message) {
+    inherited::Dispatch(message);
+    // A child that leaves is listed no more, so the list never names a control that may be
+    // freed. Children mostly leave last first: look from the end.
+    if (message.LParam != 0 || !FControlList)
+        return;
+    const auto* control = reinterpret_cast<const TControl*>(message.WParam);
+    for (int i = FControlList->Count() - 1; i >= 0; --i)
+        if ((*FControlList)[i] == control) {
+            FControlList->Delete(i);
+            FLayout->Invalidate();
+            break;
+        }
+}
+
 void TkwDockBar::WMSize(TMessage& message) {
     inherited::WMSize(message);
     if (!Loading())

@@ -32,7 +32,6 @@ void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>
             aligned_.push_back(i);
     }
     if (!sameChildren || static_cast<int>(list_.size()) != list.Count()) {
-        // The listed controls are looked up, never dereferenced: one may have been freed.
         std::unordered_map<const TControl*, int> index;
         index.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
