@@ -257,5 +257,59 @@ TEST_F(ControlsTest, UnchangedBoundsDoNotRealign) {
     EXPECT_EQ(panel->alignCalls, 0);
 }
 
+// --- What a parent counts of its children's changes -----------------------------------
+
+TEST_F(ControlsTest, ParentsCountTheChangesOfTheirChildren) {
+    struct Case {
+        const char* name;
+        std::function<void(TControl& child, TWinControl& parent)> act;
+        bool layout, list;
+        int aligned;
+    };
+    const Case cases[] = {
+        {"same bounds", [](TControl& c, TWinControl&) { c.SetBounds(1, 1, 10, 10); }, false,
+         false, 0},
+        {"same visibility", [](TControl& c, TWinControl&) { c.SetVisible(true); }, false, false,
+         0},
+        {"same Align", [](TControl& c, TWinControl&) { c.SetAlign(alNone); }, false, false, 0},
+        {"moved", [](TControl& c, TWinControl&) { c.SetLeft(5); }, true, false, 0},
+        {"resized", [](TControl& c, TWinControl&) { c.SetHeight(20); }, true, false, 0},
+        {"hidden", [](TControl& c, TWinControl&) { c.Hide(); }, true, false, 0},
+        {"aligned", [](TControl& c, TWinControl&) { c.SetAlign(alClient); }, true, false, 1},
+        {"to front", [](TControl& c, TWinControl&) { c.BringToFront(); }, true, true, 0},
+        {"to back", [](TControl& c, TWinControl&) { c.SendToBack(); }, true, true, 0},
+        {"removed", [](TControl& c, TWinControl&) { c.SetParent(nullptr); }, true, true, 0},
+        {"added",
+         [](TControl& c, TWinControl& p) {
+             auto* other = new TGraphicControl(c.Owner());
+             other->SetAlign(alTop);
+             other->SetParent(&p);
+         },
+         true, true, 1},
+        {"moved by its window",
+         [](TControl& c, TWinControl&) {
+             SetWindowPos(static_cast<TWinControl&>(c).Handle(), 0, 7, 7, 10, 10,
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         true, false, 0},
+    };
+    TForm* form = NewForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* panel = new TPanel(root.get());
+        panel->SetParent(form);
+        TControl* child = new TPanel(root.get());
+        child->SetBounds(1, 1, 10, 10);
+        child->SetParent(panel);
+        const uint64_t layout = panel->ChildLayoutStamp();
+        const uint64_t list = panel->ChildListStamp();
+        c.act(*child, *panel);
+        EXPECT_EQ(panel->ChildLayoutStamp() != layout, c.layout);
+        EXPECT_EQ(panel->ChildListStamp() != list, c.list);
+        EXPECT_EQ(panel->AlignedChildCount(), c.aligned);
+        panel->Free();
+    }
+}
+
 } // namespace
 } // namespace kw::test
