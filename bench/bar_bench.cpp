@@ -2,6 +2,8 @@
 // each) on a bar docked at the top of a form whose client area is max(640, 25 n + 40) x 480,
 // and the plain loops they are held against. Counters say what one step touched: bytes of
 // surface allocated and copied, child bounds set, and alignment passes of bar and form.
+// Under callgrind (bench/instructions.sh) only the steps themselves are counted, and
+// KW_BENCH_STEPS fixes how many each benchmark runs.
 
 #include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/Forms.h"
@@ -19,12 +21,28 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 using namespace kw;
 
 namespace {
+
+// Collects instructions for its lifetime when callgrind runs with --collect-atstart=no.
+class CountedStep {
+  public:
+    CountedStep() { CALLGRIND_TOGGLE_COLLECT; }
+    ~CountedStep() { CALLGRIND_TOGGLE_COLLECT; }
+    CountedStep(const CountedStep&) = delete;
+    CountedStep& operator=(const CountedStep&) = delete;
+};
 
 struct Tally {
     int64_t barPasses = 0;
@@ -170,11 +188,17 @@ void Relayout(benchmark::State& state, bool drained) {
         bool narrower = true;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            rig.form->SetWidth(narrower ? width - 1 : width);
-            narrower = !narrower;
             if (drained) {
+                const CountedStep counted;
+                rig.form->SetWidth(narrower ? width - 1 : width);
+                narrower = !narrower;
                 ProcessPendingMessages();
                 continue;
+            }
+            {
+                const CountedStep counted;
+                rig.form->SetWidth(narrower ? width - 1 : width);
+                narrower = !narrower;
             }
             // Timed by hand: pausing the benchmark's clock costs more than the step.
             state.SetIterationTime(
@@ -201,6 +225,7 @@ void Redock(benchmark::State& state) {
         counters.Start();
         bool left = true;
         for (auto _ : state) {
+            const CountedStep counted;
             rig.bar->SetDock(left ? dkLeft : dkTop);
             left = !left;
             ProcessPendingMessages();
@@ -218,6 +243,7 @@ void Render(benchmark::State& state) {
         Surface target(rig.bar->Width(), rig.bar->Height());
         const HDC dc = CreateSurfaceDC(&target);
         for (auto _ : state) {
+            const CountedStep counted;
             rig.bar->Perform(WM_PAINT, static_cast<WPARAM>(dc), 0);
             benchmark::DoNotOptimize(target.Pixel(1, 1));
         }
@@ -235,6 +261,7 @@ void BarPaint(benchmark::State& state) {
         Surface target(rig.bar->Width(), rig.bar->Height());
         const HDC dc = CreateSurfaceDC(&target);
         for (auto _ : state) {
+            const CountedStep counted;
             rig.bar->PaintOwn(dc);
             benchmark::DoNotOptimize(target.Pixel(1, 1));
         }
@@ -266,6 +293,7 @@ void DragMove(benchmark::State& state, bool overZone) {
         counters.Start();
         bool right = true;
         for (auto _ : state) {
+            const CountedStep counted;
             InjectMouseMove(at.X + (right ? 1 : 0), at.Y);
             right = !right;
         }
@@ -285,7 +313,11 @@ void DragMoveMiddle(benchmark::State& state) {
 void Setup(benchmark::State& state) {
     ResetWindowSystem();
     for (auto _ : state) {
-        Rig* rig = new Rig(static_cast<int>(state.range(0)));
+        Rig* rig = nullptr;
+        {
+            const CountedStep counted;
+            rig = new Rig(static_cast<int>(state.range(0)));
+        }
         state.PauseTiming();
         delete rig;
         ResetWindowSystem();
@@ -299,7 +331,10 @@ void Teardown(benchmark::State& state) {
         state.PauseTiming();
         Rig* rig = new Rig(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        delete rig;
+        {
+            const CountedStep counted;
+            delete rig;
+        }
         state.PauseTiming();
         ResetWindowSystem();
         state.ResumeTiming();
@@ -314,6 +349,7 @@ void BaselineBoundsLoop(benchmark::State& state) {
     {
         Rig rig(static_cast<int>(state.range(0)));
         for (auto _ : state) {
+            const CountedStep counted;
             int64_t sum = 0;
             for (int i = 0; i < rig.bar->ControlCount(); ++i) {
                 const TRect r = rig.bar->Controls(i)->BoundsRect();
@@ -343,6 +379,7 @@ void BaselineFillRect(benchmark::State& state) {
     TCanvas canvas(target);
     canvas.Brush().SetColor(clBtnFace);
     for (auto _ : state) {
+        const CountedStep counted;
         canvas.FillRect(Rect(0, 0, size.cx, size.cy));
         benchmark::DoNotOptimize(target.Pixel(1, 1));
     }
@@ -353,6 +390,7 @@ void BaselineStdFill(benchmark::State& state) {
     std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
     uint32_t value = 0xC0C0C0;
     for (auto _ : state) {
+        const CountedStep counted;
         std::fill(pixels.begin(), pixels.end(), value++);
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -360,6 +398,8 @@ void BaselineStdFill(benchmark::State& state) {
 
 void Tools(benchmark::internal::Benchmark* b) {
     b->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+    if (const char* steps = std::getenv("KW_BENCH_STEPS"); steps && std::atoi(steps) > 0)
+        b->Iterations(std::atoi(steps));
 }
 
 } // namespace
