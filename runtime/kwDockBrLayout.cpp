@@ -5,6 +5,8 @@
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace kw {
@@ -75,6 +77,54 @@ struct SortKey {
     int child;
 };
 
+// The children without an Align, as indexes, in the order the platform's list sort gives
+// them with positions read under `orientation`; `maxHeight` becomes the tallest one's
+// height.
+std::vector<int> OrderChildren(const std::vector<detail::LayoutChild>& children,
+                               TDockAlign orientation, int border, int& maxHeight) {
+    std::vector<SortKey> keys;
+    keys.reserve(children.size());
+    maxHeight = 0;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].align == alNone) {
+            keys.push_back({0, 0, static_cast<int>(i)});
+            maxHeight = std::max(maxHeight, children[i].height);
+        }
+    const int pitch = maxHeight + border;
+    for (SortKey& k : keys) {
+        const detail::LayoutChild& c = children[static_cast<size_t>(k.child)];
+        switch (orientation) {
+        case dkFloat:
+            k.major = pitch > 0 ? c.top / pitch : 0;
+            k.minor = c.left;
+            break;
+        case dkTop:
+        case dkBottom:
+            k.minor = c.left;
+            break;
+        case dkLeft:
+        case dkRight:
+            k.minor = c.top;
+            break;
+        }
+    }
+    const auto compare = [](const SortKey& a, const SortKey& b) {
+        if (a.major != b.major)
+            return a.major < b.major ? -1 : 1;
+        return a.minor < b.minor ? -1 : a.minor > b.minor ? 1 : 0;
+    };
+    // A list in strict order is what the sort would leave; most passes find it so.
+    bool ordered = true;
+    for (size_t i = 1; ordered && i < keys.size(); ++i)
+        ordered = compare(keys[i - 1], keys[i]) < 0;
+    if (!ordered && keys.size() > 1)
+        ListQuickSort(keys, 0, static_cast<int>(keys.size()) - 1, compare);
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].child;
+    return order;
+}
+
 } // namespace
 
 void TkwDockBar::SortControls() {
@@ -82,66 +132,34 @@ void TkwDockBar::SortControls() {
         FSortOrientation = static_cast<uint8_t>(FDock);
     detail::DockBarLayoutCache& layout = Layout();
     const int border = BorderWidth();
+    // Positions are read in the orientation they were laid out in, so a switch between a
+    // row and a column keeps the order.
+    const auto orientation = static_cast<TDockAlign>(FSortOrientation);
+    const auto& children = layout.Children();
     FListChanged = false;
     // The same children in the same places, ordered the same way, give the same list: the
     // one in hand.
-    if (!layout.SortedAs(FSortOrientation, border)) {
-        const auto& children = layout.Children();
-        std::vector<SortKey> keys;
-        keys.reserve(children.size());
-        // The list and MaxChildHeight over it in one pass.
-        FMaxChildHeight = 0;
-        for (size_t i = 0; i < children.size(); ++i)
-            if (children[i].align == alNone) {
-                keys.push_back({0, 0, static_cast<int>(i)});
-                FMaxChildHeight = std::max(FMaxChildHeight, children[i].height);
-            }
-        // Positions are read in the orientation they were laid out in, so a switch between
-        // a row and a column keeps the order.
-        const auto orientation = static_cast<TDockAlign>(FSortOrientation);
-        const int pitch = FMaxChildHeight + border;
-        for (SortKey& k : keys) {
-            const detail::LayoutChild& c = children[static_cast<size_t>(k.child)];
-            switch (orientation) {
-            case dkFloat:
-                k.major = pitch > 0 ? c.top / pitch : 0;
-                k.minor = c.left;
-                break;
-            case dkTop:
-            case dkBottom:
-                k.minor = c.left;
-                break;
-            case dkLeft:
-            case dkRight:
-                k.minor = c.top;
-                break;
-            }
+    if (layout.SortedAs(FSortOrientation, border)) {
+#ifndef NDEBUG
+        int height = 0;
+        if (OrderChildren(children, orientation, border, height) != layout.List() ||
+            height != FMaxChildHeight) {
+            std::fprintf(stderr, "dock bar layout: a kept ordering is stale\n");
+            std::abort();
         }
-        const auto compare = [](const SortKey& a, const SortKey& b) {
-            if (a.major != b.major)
-                return a.major < b.major ? -1 : 1;
-            return a.minor < b.minor ? -1 : a.minor > b.minor ? 1 : 0;
-        };
-        // A list in strict order is what the sort would leave; most passes find it so.
-        bool ordered = true;
-        for (size_t i = 1; ordered && i < keys.size(); ++i)
-            ordered = compare(keys[i - 1], keys[i]) < 0;
-        if (!ordered && keys.size() > 1)
-            ListQuickSort(keys, 0, static_cast<int>(keys.size()) - 1, compare);
-
-        std::vector<int> list(keys.size());
-        FListChanged = FControlList->Count() != static_cast<int>(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            list[i] = keys[i].child;
-            TControl* c = children[static_cast<size_t>(keys[i].child)].control;
-            FListChanged = FListChanged || (*FControlList)[static_cast<int>(i)] != c;
-        }
+#endif
+    } else {
+        std::vector<int> order = OrderChildren(children, orientation, border, FMaxChildHeight);
+        FListChanged = FControlList->Count() != static_cast<int>(order.size());
+        for (size_t i = 0; !FListChanged && i < order.size(); ++i)
+            FListChanged = (*FControlList)[static_cast<int>(i)] !=
+                           children[static_cast<size_t>(order[i])].control;
         if (FListChanged) {
             FControlList->Clear();
-            for (const SortKey& k : keys)
-                FControlList->Add(children[static_cast<size_t>(k.child)].control);
+            for (const int i : order)
+                FControlList->Add(children[static_cast<size_t>(i)].control);
         }
-        layout.SetList(std::move(list), FSortOrientation, border);
+        layout.SetList(std::move(order), FSortOrientation, border);
     }
     FSortOrientation = static_cast<uint8_t>(FDock);
 }

@@ -5,6 +5,8 @@
 #include "kwdock/runtime/kwDockBr.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace kw::detail {
@@ -18,8 +20,10 @@ LayoutChild DockBarLayoutCache::Read(TControl* c) {
 }
 
 void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>& list) {
-    if (valid_ && stamp_ == parent.ChildLayoutStamp())
+    if (valid_ && stamp_ == parent.ChildLayoutStamp()) {
+        Verify(parent, list);
         return;
+    }
     const int count = parent.ControlCount();
     const bool sameChildren = !children_.empty() && listStamp_ == parent.ChildListStamp() &&
                               static_cast<int>(children_.size()) == count;
@@ -46,6 +50,28 @@ void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>
     listStamp_ = parent.ChildListStamp();
     valid_ = true;
     Changed();
+}
+
+void DockBarLayoutCache::Verify([[maybe_unused]] const TWinControl& parent,
+                                [[maybe_unused]] const TList<TControl>& list) const {
+#ifndef NDEBUG
+    const auto fail = [](const char* what) {
+        std::fprintf(stderr, "dock bar layout: the kept reading of the children is stale (%s)\n",
+                     what);
+        std::abort();
+    };
+    if (static_cast<int>(children_.size()) != parent.ControlCount())
+        fail("child count");
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (children_[static_cast<size_t>(i)] != Read(parent.Controls(i)))
+            fail("a child");
+    if (static_cast<int>(list_.size()) != list.Count())
+        fail("list length");
+    for (int i = 0; i < list.Count(); ++i)
+        if (list_[static_cast<size_t>(i)] < 0 ||
+            children_[static_cast<size_t>(list_[static_cast<size_t>(i)])].control != list[i])
+            fail("a list entry");
+#endif
 }
 
 const LayoutExtents& DockBarLayoutCache::Extents() {

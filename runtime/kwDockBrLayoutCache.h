@@ -46,6 +46,7 @@ class DockBarLayoutCache {
     const std::vector<int>& Aligned() const { return aligned_; }
 
     // The ordered list, as indexes into Children().
+    const std::vector<int>& List() const { return list_; }
     int ListCount() const { return static_cast<int>(list_.size()); }
     const LayoutChild* ListChild(int i) const {
         const int c = list_[static_cast<size_t>(i)];
@@ -83,6 +84,8 @@ class DockBarLayoutCache {
 
   private:
     static LayoutChild Read(TControl* c);
+    // Debug builds hold the kept reading against a fresh one each time it is used.
+    void Verify(const TWinControl& parent, const TList<TControl>& list) const;
     void Retake(const TWinControl& parent, int index, uint64_t before);
     void Changed() {
         extentsValid_ = false;
