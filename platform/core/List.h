@@ -12,7 +12,8 @@ namespace kw {
 // The platform's list sort over items[l..r]: middle pivot taken by value, not stable. The
 // order it leaves equal keys in is part of what callers see, so it is kept exactly; it
 // works on any item type, so a caller may sort keys it read once instead of the objects.
-template <class Item, class F> void ListQuickSort(std::vector<Item>& items, int l, int r, F& compare) {
+template <class Item, class F>
+void ListQuickSort(std::vector<Item>& items, int l, int r, F& compare) {
     int i;
     do {
         i = l;

@@ -267,10 +267,9 @@ TEST_F(ControlsTest, ParentsCountTheChangesOfTheirChildren) {
         int aligned;
     };
     const Case cases[] = {
-        {"same bounds", [](TControl& c, TWinControl&) { c.SetBounds(1, 1, 10, 10); }, false,
-         false, 0},
-        {"same visibility", [](TControl& c, TWinControl&) { c.SetVisible(true); }, false, false,
+        {"same bounds", [](TControl& c, TWinControl&) { c.SetBounds(1, 1, 10, 10); }, false, false,
          0},
+        {"same visibility", [](TControl& c, TWinControl&) { c.SetVisible(true); }, false, false, 0},
         {"same Align", [](TControl& c, TWinControl&) { c.SetAlign(alNone); }, false, false, 0},
         {"moved", [](TControl& c, TWinControl&) { c.SetLeft(5); }, true, false, 0},
         {"resized", [](TControl& c, TWinControl&) { c.SetHeight(20); }, true, false, 0},

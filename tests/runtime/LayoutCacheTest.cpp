@@ -2,7 +2,6 @@
 // change between two passes, or during one, must reach the next measurement.
 
 #include "DockBarTestSupport.h"
-
 #include "kwdock/controls/Edit.h"
 
 #include <functional>
