@@ -235,8 +235,9 @@ void Redock(benchmark::State& state) {
     ResetWindowSystem();
 }
 
-// The bar and its tools painted into a memory context of the bar's size.
-void Render(benchmark::State& state) {
+// The bar painted into a memory context of its size: with its tools, or only its own
+// painting (background and frame), which is held against FillRect.
+void PaintIntoMemory(benchmark::State& state, bool withTools) {
     ResetWindowSystem();
     {
         Rig rig(static_cast<int>(state.range(0)));
@@ -244,30 +245,23 @@ void Render(benchmark::State& state) {
         const HDC dc = CreateSurfaceDC(&target);
         for (auto _ : state) {
             const CountedStep counted;
-            rig.bar->Perform(WM_PAINT, static_cast<WPARAM>(dc), 0);
+            if (withTools)
+                rig.bar->Perform(WM_PAINT, static_cast<WPARAM>(dc), 0);
+            else
+                rig.bar->PaintOwn(dc);
             benchmark::DoNotOptimize(target.Pixel(1, 1));
         }
         DeleteDC(dc);
-        state.counters["pixels"] = static_cast<double>(target.Width()) * target.Height();
+        if (withTools)
+            state.counters["pixels"] = static_cast<double>(target.Width()) * target.Height();
     }
     ResetWindowSystem();
 }
-
-// The bar's own painting (background and frame) without the tools: against FillRect.
+void Render(benchmark::State& state) {
+    PaintIntoMemory(state, true);
+}
 void BarPaint(benchmark::State& state) {
-    ResetWindowSystem();
-    {
-        Rig rig(static_cast<int>(state.range(0)));
-        Surface target(rig.bar->Width(), rig.bar->Height());
-        const HDC dc = CreateSurfaceDC(&target);
-        for (auto _ : state) {
-            const CountedStep counted;
-            rig.bar->PaintOwn(dc);
-            benchmark::DoNotOptimize(target.Pixel(1, 1));
-        }
-        DeleteDC(dc);
-    }
-    ResetWindowSystem();
+    PaintIntoMemory(state, false);
 }
 
 // One mouse move while the bar is dragged: over the form's left dock zone, or in the

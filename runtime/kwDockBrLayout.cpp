@@ -13,12 +13,6 @@ namespace kw {
 
 namespace {
 
-// The class chain answers without the string compares of a dynamic cast.
-bool IsSpace(const TControl* c) {
-    static const TClassInfo& space = TkwSpace::StaticClass();
-    return c->InheritsFrom(space);
-}
-
 // Nested resizes a bar makes before it takes the size it has.
 constexpr int kMaxResizePasses = 4;
 
@@ -338,7 +332,7 @@ void TkwDockBar::SetSpacesSize(uint16_t value) {
     // The children's changed bounds make the platform realign the bar.
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        if (IsSpace(c))
+        if (detail::IsSpace(c))
             c->SetBounds(c->Left(), c->Top(), value, value);
     }
 }

@@ -11,11 +11,14 @@
 
 namespace kw::detail {
 
-LayoutChild DockBarLayoutCache::Read(TControl* c) {
+bool IsSpace(const TControl* c) {
     // The class chain answers without the string compares of a dynamic cast.
     static const TClassInfo& space = TkwSpace::StaticClass();
-    return {c,           c->Left(),  c->Top(),     c->Width(),
-            c->Height(), c->Align(), c->Visible(), c->InheritsFrom(space)};
+    return c->InheritsFrom(space);
+}
+
+LayoutChild DockBarLayoutCache::Read(TControl* c) {
+    return {c, c->Left(), c->Top(), c->Width(), c->Height(), c->Align(), c->Visible(), IsSpace(c)};
 }
 
 void DockBarLayoutCache::Update(const TWinControl& parent, const TList<TControl>& list) {

@@ -11,6 +11,9 @@
 
 namespace kw::detail {
 
+// Whether a control is a TkwSpace.
+bool IsSpace(const TControl* c);
+
 // One child as the layout sees it.
 struct LayoutChild {
     TControl* control = nullptr;

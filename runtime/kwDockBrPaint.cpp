@@ -7,6 +7,7 @@
 #include "kwdock/gfx/Frame3D.h"
 #include "kwdock/gfx/Icon.h"
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrLayoutCache.h"
 
 namespace kw {
 
@@ -42,13 +43,12 @@ void TkwDockBar::PaintSeparators() {
     const int w = MaxChildWidth();
     const int h = MaxChildHeight();
     TCanvas& canvas = *Canvas();
-    for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (!dynamic_cast<TkwSpace*>(c) || !c->Visible())
+    for (const detail::LayoutChild& c : Layout().Children()) {
+        if (!c.space || !c.visible)
             continue;
         if (FDock == dkLeft || FDock == dkRight) {
-            const int x0 = c->Left() + c->Width() / 2 - w / 2;
-            const int y = c->Top() + c->Height() / 2;
+            const int x0 = c.left + c.width / 2 - w / 2;
+            const int y = c.top + c.height / 2;
             canvas.Pen().SetColor(clBtnShadow);
             canvas.MoveTo(x0, y - 1);
             canvas.LineTo(x0 + w, y - 1);
@@ -56,8 +56,8 @@ void TkwDockBar::PaintSeparators() {
             canvas.MoveTo(x0, y);
             canvas.LineTo(x0 + w, y);
         } else {
-            const int y0 = c->Top() + c->Height() / 2 - h / 2;
-            const int x = c->Left() + c->Width() / 2;
+            const int y0 = c.top + c.height / 2 - h / 2;
+            const int x = c.left + c.width / 2;
             canvas.Pen().SetColor(clBtnShadow);
             canvas.MoveTo(x - 1, y0);
             canvas.LineTo(x - 1, y0 + h);

@@ -707,10 +707,8 @@ void TWinControl::PaintControls(HDC dc, const TRect& updateRect) {
     if (!base)
         return;
     const std::vector<TControl*> children = controls_;
-    // The class chain, not a dynamic cast: this runs for every child on every paint.
-    static const TClassInfo& windowed = TWinControl::StaticClass();
     for (TControl* c : children) {
-        if (c->InheritsFrom(windowed) || c->Parent() != this)
+        if (c->AsWinControl() || c->Parent() != this)
             continue;
         const bool shown =
             c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible));
