@@ -258,6 +258,22 @@ std::vector<uint8_t> EncodeBmp(const Surface& pixels) {
     return out;
 }
 
+namespace {
+
+// 32-bit pixels as a DIB holds them: blue, green, red, alpha, the bottom row first.
+void PutBgraRowsBottomUp(std::vector<uint8_t>& out, const RgbaImage& image) {
+    for (int y = image.pixels.Height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.pixels.Width(); ++x) {
+            const uint32_t px = image.pixels.Pixel(x, y);
+            out.push_back(static_cast<uint8_t>(px >> 16));
+            out.push_back(static_cast<uint8_t>(px >> 8));
+            out.push_back(static_cast<uint8_t>(px));
+            out.push_back(image.Alpha(x, y));
+        }
+}
+
+} // namespace
+
 std::vector<uint8_t> EncodeBmp(const RgbaImage& image) {
     if (image.alpha.empty())
         return EncodeBmp(image.pixels);
@@ -287,14 +303,7 @@ std::vector<uint8_t> EncodeBmp(const RgbaImage& image) {
         Put32(out, mask);
     Put32(out, 0x73524742); // 'sRGB': no end points or gamma follow
     out.resize(out.size() + 36 + 12, 0);
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t px = image.pixels.Pixel(x, y);
-            out.push_back(static_cast<uint8_t>(px >> 16));
-            out.push_back(static_cast<uint8_t>(px >> 8));
-            out.push_back(static_cast<uint8_t>(px));
-            out.push_back(image.Alpha(x, y));
-        }
+    PutBgraRowsBottomUp(out, image);
     return out;
 }
 
@@ -303,14 +312,7 @@ std::vector<uint8_t> EncodeIconDib(const RgbaImage& image) {
     const size_t maskStride = Stride(w, 1);
     std::vector<uint8_t> out;
     PutInfoHeader(out, w, h * 2, 32, static_cast<size_t>(w) * h * 4 + maskStride * h);
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t px = image.pixels.Pixel(x, y);
-            out.push_back(static_cast<uint8_t>(px >> 16));
-            out.push_back(static_cast<uint8_t>(px >> 8));
-            out.push_back(static_cast<uint8_t>(px));
-            out.push_back(image.Alpha(x, y));
-        }
+    PutBgraRowsBottomUp(out, image);
     for (int y = h - 1; y >= 0; --y) {
         std::vector<uint8_t> line(maskStride, 0);
         for (int x = 0; x < w; ++x)
