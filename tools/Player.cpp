@@ -2,6 +2,7 @@
 
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
@@ -38,30 +39,6 @@
 #include <sstream>
 
 namespace kw {
-
-// Holds the loaded form and hears when it is destroyed (by a script or by its owner).
-class TFormWatch final : public TComponent {
-  public:
-    TFormWatch() : TComponent(nullptr) {}
-    TComponent* Root() const { return root_; }
-    void Watch(TComponent* root) {
-        if (root_)
-            RemoveFreeNotification(root_);
-        root_ = root;
-        if (root_)
-            FreeNotification(root_);
-    }
-
-  protected:
-    void Notification(TComponent* component, TOperation operation) override {
-        if (operation == opRemove && component == root_)
-            root_ = nullptr;
-        TComponent::Notification(component, operation);
-    }
-
-  private:
-    TComponent* root_ = nullptr;
-};
 
 namespace {
 
@@ -134,7 +111,7 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
 } // namespace
 
 TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
-    : log_(log), watch_(new TFormWatch), events_(std::make_unique<TEventLog>()),
+    : log_(log), watch_(new TComponentWatch), events_(std::make_unique<TEventLog>()),
       oldNewStyle_(NewStyleControls()) {
     ResetWindowSystem();
     // Handles are never reused: the run counts them from one made and dropped now.
@@ -179,7 +156,7 @@ TPlayer::~TPlayer() {
 }
 
 void TPlayer::FreeForm() {
-    if (TComponent* root = watch_->Root()) {
+    if (TComponent* root = watch_->Watched()) {
         watch_->Watch(nullptr);
         root->Free();
     }
@@ -201,7 +178,7 @@ void TPlayer::Adopt(TComponent* root) {
         throw EReadError("the stored form holds a " + cls + ", not a form");
     }
     design_.reset();
-    if (TComponent* old = watch_->Root()) {
+    if (TComponent* old = watch_->Watched()) {
         watch_->Watch(nullptr);
         old->Free();
     }
@@ -214,7 +191,7 @@ void TPlayer::Adopt(TComponent* root) {
 }
 
 TCustomForm* TPlayer::Form() const {
-    return static_cast<TCustomForm*>(watch_->Root());
+    return static_cast<TCustomForm*>(watch_->Watched());
 }
 
 TComponent* TPlayer::FindByName(std::string_view name) const {
@@ -641,7 +618,7 @@ void TPlayer::WriteShot(const std::string& path) const {
 }
 
 void TPlayer::SaveForm(const std::string& path) const {
-    TComponent* form = watch_->Root();
+    TComponent* form = watch_->Watched();
     if (!form)
         throw EConvertError("the form has been destroyed: nothing to save");
     WriteBytes(path, WriteComponentText(form));

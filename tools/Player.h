@@ -23,7 +23,7 @@ class TComponent;
 class TCustomForm;
 class TDesignState;
 class TEventLog;
-class TFormWatch;
+class TComponentWatch;
 
 class TPlayer {
   public:
@@ -98,7 +98,7 @@ class TPlayer {
     std::string oldIniFolder_;
     bool iniFolderSet_ = false;
     ReadOptions readOptions_;
-    TFormWatch* watch_; // tells when the form goes away, so it is not freed twice
+    TComponentWatch* watch_; // tells when the form goes away, so it is not freed twice
     std::unique_ptr<TEventLog> events_;
     std::unique_ptr<TDesignState> design_; // with --design: the form's designer
     bool oldNewStyle_;

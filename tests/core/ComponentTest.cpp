@@ -1,5 +1,6 @@
 #include "kwdock/core/Component.h"
 
+#include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
 
@@ -309,4 +310,23 @@ TEST(Component, ClassesInheritFromThemselvesAndTheirBasesOnly) {
     EXPECT_FALSE(Probe::StaticClass().InheritsFrom(listener)); // a sibling at the same depth
     TOwnedPtr<Listener> object(new Listener(nullptr));
     EXPECT_TRUE(object->InheritsFrom(TPersistent::StaticClass()));
+}
+
+TEST(ComponentWatchTest, LetsGoOfWhatIsFreedAndOfWhatItNoLongerWatches) {
+    auto* owner = new TComponent(nullptr);
+    auto* first = new TComponent(owner);
+    auto* second = new TComponent(nullptr);
+    TOwnedPtr<TComponentWatch> watch(new TComponentWatch(first));
+    EXPECT_EQ(watch->Watched(), first);
+    owner->Free(); // frees `first` with it
+    EXPECT_EQ(watch->Watched(), nullptr);
+
+    watch->Watch(second);
+    auto* third = new TComponent(nullptr);
+    watch->Watch(third);
+    second->Free(); // no longer watched: nothing changes
+    EXPECT_EQ(watch->Watched(), third);
+    // The watch goes first: the watched one is freed later without reaching it.
+    watch.reset();
+    third->Free();
 }

@@ -2,6 +2,7 @@
 
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/Geometry.h"
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/stream/TextForm.h"
@@ -179,25 +180,6 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
 
 namespace {
 
-// Hears when the form is destroyed.
-class TFormWatch final : public TComponent {
-  public:
-    explicit TFormWatch(TComponent* root) : TComponent(nullptr), root_(root) {
-        FreeNotification(root_);
-    }
-    TComponent* Root() const { return root_; }
-
-  protected:
-    void Notification(TComponent* component, TOperation operation) override {
-        if (operation == opRemove && component == root_)
-            root_ = nullptr;
-        TComponent::Notification(component, operation);
-    }
-
-  private:
-    TComponent* root_;
-};
-
 // Keys a user presses: Escape (which ends a drag) most of all, as the runner names them.
 const struct {
     const char* name;
@@ -250,21 +232,20 @@ World::World(const MonkeyForm& form) {
     RegisterDockBarClasses();
     TComponent* root = ReadComponentText(form.Text, nullptr);
     form_ = dynamic_cast<TCustomForm*>(root);
-    watch_ = new TFormWatch(root);
+    watch_ = new TComponentWatch(root);
     form_->Show();
     ProcessPendingMessages();
 }
 
 World::~World() {
-    auto* watch = static_cast<TFormWatch*>(watch_);
-    if (TComponent* root = watch->Root())
+    if (TComponent* root = watch_->Watched())
         root->Free();
-    watch->Free();
+    watch_->Free();
     ResetWindowSystem();
 }
 
 TComponent* World::Find(const std::string& name) const {
-    TComponent* root = static_cast<TFormWatch*>(watch_)->Root();
+    TComponent* root = watch_->Watched();
     if (!root)
         return nullptr;
     if (name == root->Name())
@@ -483,7 +464,7 @@ bool World::Apply(const Command& c, std::string& line) {
 // --- Invariants ----------------------------------------------------------------------
 
 std::optional<Violation> World::Check() const {
-    TComponent* root = static_cast<TFormWatch*>(watch_)->Root();
+    TComponent* root = watch_->Watched();
     if (!root)
         return std::nullopt;
     const bool formOnScreen =

@@ -13,6 +13,7 @@
 namespace kw {
 class TCustomForm;
 class TComponent;
+class TComponentWatch;
 } // namespace kw
 
 namespace kw::monkey {
@@ -112,7 +113,7 @@ class World {
     bool Resolve(const Spot& spot, int& x, int& y) const;
 
     TCustomForm* form_ = nullptr;
-    TComponent* watch_ = nullptr; // hears when the form goes
+    TComponentWatch* watch_ = nullptr; // hears when the form goes
     bool buttonHeld_ = false;
 };
 
