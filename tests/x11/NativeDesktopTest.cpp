@@ -181,15 +181,7 @@ TEST_F(NativeDesktopTest, TheFormAndItsFloatingBarAreActiveAndInactiveTogether) 
     }));
 
     // Another program takes the focus, then the user clicks the form's window.
-    const ::Window other = XCreateSimpleWindow(user->d, user->Root(), 700, 500, 80, 60, 0, 0, 0);
-    XSelectInput(user->d, other, StructureNotifyMask);
-    XMapWindow(user->d, other);
-    XEvent e;
-    do
-        XNextEvent(user->d, &e);
-    while (e.type != MapNotify);
-    XSetInputFocus(user->d, other, RevertToParent, CurrentTime);
-    XFlush(user->d);
+    const ::Window other = user->FocusOtherWindow(700, 500);
     EXPECT_TRUE(PumpUntil([&] {
         return !IsCaptionDrawnActive(form->WindowHandle()) && !IsCaptionDrawnActive(Floating());
     }));

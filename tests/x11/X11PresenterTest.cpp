@@ -356,15 +356,7 @@ TEST_F(X11NativeTest, ActivationFollowsTheX11FocusBothWays) {
     EXPECT_TRUE(IsCaptionDrawnActive(a));
     EXPECT_FALSE(IsCaptionDrawnActive(b));
 
-    const ::Window other = XCreateSimpleWindow(user->d, user->Root(), 600, 400, 80, 60, 0, 0, 0);
-    XSelectInput(user->d, other, StructureNotifyMask);
-    XMapWindow(user->d, other);
-    XEvent e;
-    do
-        XNextEvent(user->d, &e);
-    while (e.type != MapNotify);
-    XSetInputFocus(user->d, other, RevertToParent, CurrentTime);
-    XFlush(user->d);
+    const ::Window other = user->FocusOtherWindow(600, 400);
     EXPECT_TRUE(RunUntil(*presenter, [&] { return !IsApplicationActive(); }));
     EXPECT_FALSE(IsCaptionDrawnActive(a));
 

@@ -76,6 +76,20 @@ class X11User {
         XFlush(d);
     }
 
+    // Another program's window, mapped at (x, y) and given the input focus.
+    ::Window FocusOtherWindow(int x, int y) {
+        const ::Window other = XCreateSimpleWindow(d, Root(), x, y, 80, 60, 0, 0, 0);
+        XSelectInput(d, other, StructureNotifyMask);
+        XMapWindow(d, other);
+        XEvent e;
+        do
+            XNextEvent(d, &e);
+        while (e.type != MapNotify);
+        XSetInputFocus(d, other, RevertToParent, CurrentTime);
+        XFlush(d);
+        return other;
+    }
+
     // Where a window is on the root window, and its size; empty when it is not viewable.
     TRect Geometry(::Window w) {
         XSync(d, False);
