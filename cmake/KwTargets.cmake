@@ -18,13 +18,9 @@ if(KWDOCK_SANITIZE)
   target_link_options(kw_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Headers are included as "kwdock/<layer>/X.h" in the tree as when installed: the build
-# tree holds include/kwdock/<layer> as links to the layers' source folders.
-set(KW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
-function(kw_include_link layer folder)
-  file(MAKE_DIRECTORY ${KW_INCLUDE_ROOT}/kwdock)
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${KW_INCLUDE_ROOT}/kwdock/${layer} SYMBOLIC)
-endfunction()
+# Headers are included as "kwdock/<layer>/X.h", which is their path from the project root,
+# in the tree as when installed.
+set(KW_INCLUDE_ROOT ${PROJECT_SOURCE_DIR})
 
 # kw_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): a library of the project.
 # DEPS are part of its usage requirements, PRIVATE_DEPS only of its build. The libraries
@@ -47,10 +43,6 @@ function(kw_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE $<BUILD_INTERFACE:kw_options> ${ARG_PRIVATE_DEPS})
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${KW_INCLUDE_ROOT}>)
   target_compile_features(${name} PUBLIC cxx_std_20)
-  # The tools and the demo include their own headers from the source tree.
-  if(NOT name IN_LIST KW_PACKAGE_TARGETS)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  endif()
 endfunction()
 
 # kw_test_suite(<name> SOURCES ... [DEPS ...]): a GoogleTest program registered with CTest.
