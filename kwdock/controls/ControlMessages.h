@@ -28,5 +28,18 @@ inline constexpr UINT CM_CONTROLCHANGE = CM_BASE + 17; // WParam: the control, L
 inline constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 18;
 inline constexpr UINT CM_BORDERCHANGED = CM_BASE + 19;
 inline constexpr UINT CM_RECREATEWND = CM_BASE + 20;
+// Keyboard navigation. A form offers a key it does not use itself (Enter, Escape, Tab) to
+// its controls as CM_DIALOGKEY and an access key (Alt+letter, or a letter where no control
+// takes characters) as CM_DIALOGCHAR: WParam the virtual key or character, LParam the key
+// data; a control that acts on it sets Result to 1 and the offer ends.
+inline constexpr UINT CM_DIALOGKEY = CM_BASE + 21;
+inline constexpr UINT CM_DIALOGCHAR = CM_BASE + 22;
+// A control asks for a key that the form would otherwise take (arrows, Tab): Result 1 keeps it.
+inline constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 23;
+// The focus entered or left a control (raising OnEnter / OnExit).
+inline constexpr UINT CM_ENTER = CM_BASE + 24;
+inline constexpr UINT CM_EXIT = CM_BASE + 25;
+// Sent to a form when the focused control inside it changes; LParam is the new control.
+inline constexpr UINT CM_FOCUSCHANGED = CM_BASE + 26;
 
 } // namespace kw
