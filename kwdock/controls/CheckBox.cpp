@@ -275,10 +275,23 @@ void TRadioButton::SetChecked(bool value) {
 
 void TRadioButton::Loaded() {
     inherited::Loaded();
-    // A stored form with two checked buttons in one parent keeps the last.
-    if (checked_ && Parent()) {
+    // Of the buttons a stored form checks in one parent, the last read stays checked, as
+    // when each cleared the others while it was read.
+    TWinControl* parent = Parent();
+    if (!checked_ || !parent)
+        return;
+    bool later = false;
+    bool seen = false;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (c == this)
+            seen = true;
+        else if (auto* other = dynamic_cast<TRadioButton*>(c); seen && other && other->checked_)
+            later = true;
+    }
+    if (later) {
         checked_ = false;
-        SetChecked(true);
+        Invalidate();
     }
 }
 
