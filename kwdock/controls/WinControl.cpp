@@ -138,12 +138,7 @@ void TWinControl::Destroy() {
 HWND TWinControl::Handle() {
     if (handle_ && !IsWindow(handle_)) {
         // The window went away without telling us (the window system was reset).
-        HandleMap().erase(handle_);
-        handle_ = 0;
-        if (objectInstance_) {
-            FreeObjectInstance(objectInstance_);
-            objectInstance_ = nullptr;
-        }
+        ForgetHandle();
     }
     if (!handle_)
         CreateHandle();
@@ -186,14 +181,7 @@ void TWinControl::CreateWnd() {
                         params.DoubleClicks, params.Param);
     InitProc().creating = nullptr;
     if (!h) {
-        if (handle_) {
-            HandleMap().erase(handle_);
-            handle_ = 0;
-        }
-        if (objectInstance_) {
-            FreeObjectInstance(objectInstance_);
-            objectInstance_ = nullptr;
-        }
+        ForgetHandle();
         throw EOutOfResources("Error creating window");
     }
     handle_ = h;
@@ -270,8 +258,12 @@ void TWinControl::DestroyHandle() {
     SetControlState(csDestroyingHandle, true);
     DestroyWnd();
     SetControlState(csDestroyingHandle, false);
+    // A window already gone (the window system was reset) sent no WM_NCDESTROY.
+    ForgetHandle();
+}
+
+void TWinControl::ForgetHandle() {
     if (handle_) {
-        // A window already gone (the window system was reset) sends nothing.
         HandleMap().erase(handle_);
         handle_ = 0;
     }
@@ -958,14 +950,7 @@ void TWinControl::WMDestroy(TMessage& message) {
 
 void TWinControl::WMNCDestroy(TMessage& message) {
     DefaultHandler(message);
-    if (handle_) {
-        HandleMap().erase(handle_);
-        handle_ = 0;
-    }
-    if (objectInstance_) {
-        FreeObjectInstance(objectInstance_);
-        objectInstance_ = nullptr;
-    }
+    ForgetHandle();
 }
 
 void TWinControl::CMVisibleChanged(TMessage& message) {

@@ -242,6 +242,15 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    // The bar's shape docked at `edge`, `along` being the parent's extent along that edge:
+    // the fixed DockHeight (DockWidth at a side), or, with opAutoSize or no fixed size, the
+    // preferred size of the docked arrangement (`measured`). SetDock and the drag's outline
+    // both size by it.
+    struct TDockedShape {
+        TSize size;
+        bool measured = false;
+    };
+    TDockedShape DockedShape(TDockAlign edge, int along);
     void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
