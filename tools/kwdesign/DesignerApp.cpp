@@ -61,6 +61,8 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
     LoadPackages(options);
+    // What a handler raises ends at the window procedure, which hands it on here.
+    Application->OnException() = [this](TObject*, const Exception& e) { ReportError(e.Message()); };
     verbMenu_ = new TPopupMenu(nullptr);
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
@@ -82,6 +84,7 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
 }
 
 TDesignerApp::~TDesignerApp() {
+    Application->OnException() = nullptr;
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();
@@ -255,7 +258,6 @@ void TDesignerApp::SetSurface(TCustomForm* form) {
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
-    surface_->OnError = [this](const std::string& message) { ReportError(message); };
     form->Show();
     SelectionChanged();
     UpdateCaption();
