@@ -83,6 +83,7 @@ class TDockForm : public TForm {
 
     TkwDockBar* FDockBar = nullptr; // the bar hosted; set by the bar, never changed
     bool FInNCActivate = false;     // forwarding WM_NCACTIVATE to the parent form
+    TSize FClientSize;              // the client area as the last WM_SIZE gave it
 
   protected:
     void CreateParams(TCreateParams& params) override;
@@ -98,6 +99,7 @@ class TDockForm : public TForm {
     void WMNCLButtonDown(TMessage& message);
     void WMNCLButtonDblClk(TMessage& message);
     void WMSizing(TMessage& message);
+    void WMSettingChange(TMessage& message);
     void ForwardCaptionPress(TMessage& message, UINT asMessage);
 };
 

@@ -189,6 +189,9 @@ void TDockForm::Dispatch(TMessage& message) {
     case WM_SIZING:
         WMSizing(message);
         break;
+    case WM_SETTINGCHANGE:
+        WMSettingChange(message);
+        break;
     default:
         inherited::Dispatch(message);
         break;
@@ -197,8 +200,18 @@ void TDockForm::Dispatch(TMessage& message) {
 
 void TDockForm::WMSize(TMessage& message) {
     inherited::Dispatch(message);
-    if (TWMSize(message).SizeType() == SIZE_RESTORED)
+    if (TWMSize(message).SizeType() == SIZE_RESTORED) {
+        const TRect client = GetClientRect();
+        FClientSize = {client.Width(), client.Height()};
         Perform(WM_NCPAINT, 0, 0);
+    }
+}
+
+// New frame metrics: the bar keeps its room, the frame grows or shrinks around it.
+void TDockForm::WMSettingChange(TMessage& message) {
+    inherited::Dispatch(message);
+    if (HandleAllocated() && (FClientSize.cx > 0 || FClientSize.cy > 0))
+        SetClientSize(FClientSize.cx, FClientSize.cy);
 }
 
 void TDockForm::WMGetMinMaxInfo(TMessage& message) {

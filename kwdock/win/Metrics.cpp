@@ -1,5 +1,8 @@
 #include "kwdock/win/Metrics.h"
 
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Window.h"
 #include "kwdock/win/WindowSystem.h"
 
 #include <array>
@@ -80,6 +83,9 @@ void SetSystemMetric(int index, int value) {
     Table().values[index] = value;
     if (index == SM_CXSCREEN || index == SM_CYSCREEN)
         FitOverlay();
+    for (const HWND h : TopLevelWindows())
+        if (IsWindow(h))
+            SendMessageA(h, WM_SETTINGCHANGE, 0, 0);
 }
 
 void ResetSystemMetrics() {

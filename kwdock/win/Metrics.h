@@ -42,7 +42,9 @@ inline constexpr int SM_CYDRAG = 69;
 inline constexpr int SM_METRIC_COUNT = 100;
 
 // Unknown indexes read as 0 and are not written. Changing the screen size resizes the
-// screen overlay (clearing it).
+// screen overlay (clearing it). A change is a change of the system's settings: every
+// top-level window hears WM_SETTINGCHANGE (WParam and LParam 0), its frame already
+// measured by the new value.
 int GetSystemMetrics(int index);
 void SetSystemMetric(int index, int value);
 void ResetSystemMetrics();
