@@ -1,7 +1,5 @@
 #include "tools/SystemSettings.h"
 
-#include "tools/RuntimeProperties.h"
-
 #include "kwdock/controls/Controls.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/core/Exceptions.h"
@@ -16,6 +14,7 @@
 #include "kwdock/win/Styles.h"
 #include "kwdock/win/SysColors.h"
 #include "kwdock/win/Window.h"
+#include "tools/RuntimeProperties.h"
 
 #include <array>
 #include <cstdlib>
@@ -156,8 +155,8 @@ std::string_view Trimmed(std::string_view text) {
 std::vector<TMonitorInfo> MonitorsOf(std::string_view text) {
     const std::string quoted = "'" + std::string(text) + "'";
     const auto bad = [&] {
-        return EConvertError(quoted +
-                             " is not a list of monitors ((0, 0, 1280, 800), (1280, 0, 2560, 800))");
+        return EConvertError(
+            quoted + " is not a list of monitors ((0, 0, 1280, 800), (1280, 0, 2560, 800))");
     };
     text = Trimmed(text);
     if (text.size() < 2 || text.front() != '(' || text.back() != ')')
@@ -311,7 +310,8 @@ void SetSetting(std::string_view path, std::string_view text) {
         SetMonitors(MonitorsOf(text));
         break;
     case TSettingKind::MonitorCount:
-        throw EConvertError("Screen.MonitorCount follows Screen.Monitors: it can be checked, not set");
+        throw EConvertError(
+            "Screen.MonitorCount follows Screen.Monitors: it can be checked, not set");
     case TSettingKind::Color:
         SetSysColor(s.Index, PixelOf(text));
         break;

@@ -30,8 +30,12 @@ int64_t Overlap(const TRect& a, const TRect& b) {
 
 // Squared distance from a point to the nearest point of a rectangle (0 inside).
 int64_t DistanceSquared(TPoint p, const TRect& r) {
-    const int64_t dx = p.X < r.Left ? int64_t{r.Left} - p.X : p.X >= r.Right ? int64_t{p.X} - r.Right + 1 : 0;
-    const int64_t dy = p.Y < r.Top ? int64_t{r.Top} - p.Y : p.Y >= r.Bottom ? int64_t{p.Y} - r.Bottom + 1 : 0;
+    const int64_t dx = p.X < r.Left     ? int64_t{r.Left} - p.X
+                       : p.X >= r.Right ? int64_t{p.X} - r.Right + 1
+                                        : 0;
+    const int64_t dy = p.Y < r.Top       ? int64_t{r.Top} - p.Y
+                       : p.Y >= r.Bottom ? int64_t{p.Y} - r.Bottom + 1
+                                         : 0;
     return dx * dx + dy * dy;
 }
 
@@ -102,15 +106,15 @@ void FollowMetrics(const std::vector<TMonitorInfo>& monitors) {
 std::vector<TMonitorInfo> GetMonitors() {
     if (!Set().empty())
         return Set();
-    return {{Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)),
-             GetWorkArea()}};
+    return {
+        {Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)), GetWorkArea()}};
 }
 
 int MonitorCount() {
     return Set().empty() ? 1 : static_cast<int>(Set().size());
 }
 
-void SetMonitors(const std::vector<TMonitorInfo>& monitors) {
+std::vector<HWND> SetMonitors(const std::vector<TMonitorInfo>& monitors) {
     const std::vector<TMonitorInfo> before = GetMonitors();
     Set().clear();
     for (const TMonitorInfo& m : monitors) {
@@ -128,6 +132,7 @@ void SetMonitors(const std::vector<TMonitorInfo>& monitors) {
     // Windows on a monitor that went away come onto the nearest one that is left. A move
     // may run code that makes or frees windows, so the list is taken first.
     const std::vector<HWND> windows = detail::S().topLevel;
+    std::vector<HWND> moved;
     for (HWND h : windows) {
         const detail::WindowRecord* w = detail::Find(h);
         if (!w || !(w->style & WS_VISIBLE))
@@ -135,12 +140,18 @@ void SetMonitors(const std::vector<TMonitorInfo>& monitors) {
         const int was = MostOf(before, w->rect, TMonitorDefault::Null);
         if (was < 0 || std::find(after.begin(), after.end(), before[was]) != after.end())
             continue;
-        const TRect& area = after[MostOf(after, w->rect, TMonitorDefault::Nearest)].WorkArea;
-        const TRect moved = MovedInto(w->rect, area);
-        if (moved != w->rect)
-            SetWindowPos(h, 0, moved.Left, moved.Top, moved.Width(), moved.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        const TRect to = FitOntoWorkArea(w->rect);
+        if (to == w->rect)
+            continue;
+        SetWindowPos(h, 0, to.Left, to.Top, to.Width(), to.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        moved.push_back(h);
     }
+    return moved;
+}
+
+TRect FitOntoWorkArea(const TRect& r) {
+    const std::vector<TMonitorInfo> monitors = GetMonitors();
+    return MovedInto(r, monitors[MostOf(monitors, r, TMonitorDefault::Nearest)].WorkArea);
 }
 
 void ResetMonitors() {

@@ -25,9 +25,10 @@ int MonitorCount();
 
 // Sets the monitors, primary first (an empty list goes back to the one screen). The
 // screen metrics follow the primary monitor, SM_CXVIRTUALSCREEN and friends the union.
-// A top-level window that lay mostly on a monitor that is gone moves fully onto the work
-// area of the nearest remaining monitor, keeping its size where it fits.
-void SetMonitors(const std::vector<TMonitorInfo>& monitors);
+// A visible top-level window that lay mostly on a monitor that is gone moves fully onto the
+// work area of the nearest remaining monitor, keeping its size where it fits; those are
+// the windows given back.
+std::vector<HWND> SetMonitors(const std::vector<TMonitorInfo>& monitors);
 void ResetMonitors();
 
 // The index of the monitor holding the point, or holding most of the rectangle; for one on
@@ -35,6 +36,10 @@ void ResetMonitors();
 int MonitorFromPoint(TPoint p, TMonitorDefault fallback = TMonitorDefault::Nearest);
 int MonitorFromRect(const TRect& r, TMonitorDefault fallback = TMonitorDefault::Nearest);
 int MonitorFromWindow(HWND window, TMonitorDefault fallback = TMonitorDefault::Nearest);
+
+// The rectangle moved fully onto the work area of the monitor that holds most of it (the
+// nearest where it lies on none), and made smaller only where it does not fit.
+TRect FitOntoWorkArea(const TRect& r);
 
 // The smallest rectangle holding every monitor.
 TRect VirtualScreenRect();

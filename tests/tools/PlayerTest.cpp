@@ -444,10 +444,10 @@ TEST_F(PlayerTest, MonitorsCanBeSetAndAFloatingBarLeavesOneThatGoesAway) {
     player->Play(ParseScript("set Screen.Monitors = ((0, 0, 1024, 768))\n"
                              "expect ToolBar1.FloatLeft = 828\n"
                              "expect Screen.Monitors = ( (0,0,1024,768) )\n"));
-    for (const char* bad : {"set Screen.Monitors = ()", "set Screen.Monitors = (0, 0, 10, 10)",
-                            "set Screen.Monitors = ((0, 0, 10, 10),)",
-                            "set Screen.Monitors = ((0, 0, 0, 10))", "set Screen.MonitorCount = 2",
-                            "set Metrics.SM_CXVIRTUALSCREEN = 10"})
+    for (const char* bad :
+         {"set Screen.Monitors = ()", "set Screen.Monitors = (0, 0, 10, 10)",
+          "set Screen.Monitors = ((0, 0, 10, 10),)", "set Screen.Monitors = ((0, 0, 0, 10))",
+          "set Screen.MonitorCount = 2", "set Metrics.SM_CXVIRTUALSCREEN = 10"})
         EXPECT_THROW(player->Play(ParseScript(bad)), EScriptError) << bad;
 }
 

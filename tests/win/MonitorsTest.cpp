@@ -1,8 +1,9 @@
 // Several monitors: lookups by point, rectangle and window with their defaults, the screen
 // metrics that follow the primary monitor, and windows that leave a monitor that goes away.
 
-#include "WinTestSupport.h"
 #include "kwdock/win/Monitors.h"
+
+#include "WinTestSupport.h"
 
 namespace kw::test {
 namespace {
