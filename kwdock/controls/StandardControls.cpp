@@ -4,6 +4,7 @@
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -14,7 +15,8 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
     static const std::vector<const TClassInfo*> classes = {
         &TButton::StaticClass(),      &TBitBtn::StaticClass(),   &TCheckBox::StaticClass(),
         &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TStaticText::StaticClass(),
-        &TImage::StaticClass(),       &TBevel::StaticClass(),    &TShape::StaticClass()};
+        &TMemo::StaticClass(),        &TImage::StaticClass(),    &TBevel::StaticClass(),
+        &TShape::StaticClass()};
     return classes;
 }
 

@@ -6,6 +6,7 @@
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/designer/DesignClasses.h"
@@ -100,6 +101,14 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              Line(c, clWindowText, 5, 9, 11, 9);
              Line(c, clWindowText, 8, 9, 8, 15);
              Line(c, clWindowText, 13, 12, 20, 12);
+         }},
+        {&TMemo::StaticClass(),
+         [](TCanvas& c) {
+             TRect r = Rect(1, 2, 23, 22);
+             Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+             Fill(c, clWindow, r);
+             for (int y = 6; y < 19; y += 3)
+                 Line(c, clWindowText, 4, y, y % 2 ? 15 : 19, y);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

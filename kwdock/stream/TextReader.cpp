@@ -340,6 +340,19 @@ class TTextReader {
             if (!info.SetBytes)
                 Fail("Property " + name + " is read-only");
             return info.SetBytes(target, v.Bytes);
+        case TPropKind::StringList: {
+            if (v.Kind != T::List)
+                WrongType(name, "a list of strings", v);
+            std::vector<std::string> lines;
+            for (const TTextValue& item : v.Items) {
+                if (item.Kind != T::String)
+                    WrongType(name, "a list of strings", item);
+                lines.push_back(item.Text);
+            }
+            if (!info.SetStrings)
+                Fail("Property " + name + " is read-only");
+            return info.SetStrings(target, std::move(lines));
+        }
         case TPropKind::Class:
             Fail("Property " + name + " is an object: its properties are set one by one (" + name +
                  ".Name = ...)");

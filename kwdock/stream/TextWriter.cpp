@@ -116,6 +116,18 @@ class TTextWriter {
                 return std::nullopt;
             return FormatTextBinary(bytes, indent);
         }
+        case TPropKind::StringList: {
+            const std::vector<std::string> lines =
+                p.GetStrings ? p.GetStrings(obj) : std::vector<std::string>{};
+            if (lines.empty())
+                return std::nullopt;
+            // As the platform writes lists: each string on a line of its own, the closing
+            // parenthesis after the last.
+            std::string s = "(";
+            for (const std::string& line : lines)
+                s += "\n" + Spaces(indent + 2) + FormatTextString(line, indent + 2);
+            return s + ")";
+        }
         case TPropKind::Class:
             break;
         }

@@ -8,8 +8,10 @@
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/core/Exceptions.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/Picture.h"
 #include "kwdock/stream/TextForm.h"
@@ -154,6 +156,40 @@ TEST_F(StandardControlsStreamTest, StoredFormsLeaveOutWhatAKindGives) {
     EXPECT_TRUE(Find<TRadioButton>(form.get(), "B")->Checked());
     // Auto-sized once loaded.
     EXPECT_GT(Find<TStaticText>(form.get(), "Hint")->Width(), 50);
+}
+
+TEST_F(StandardControlsStreamTest, MemoLinesAreAListOfStrings) {
+    TOwnedPtr<TComponent> owner(new TForm(nullptr));
+    auto* form = static_cast<TForm*>(owner.get());
+    form->SetName("Form1");
+    auto* memo = Add<TMemo>(form, form, "Notes");
+    memo->Lines()->SetItems({"it's", "", "last"});
+    memo->SetScrollBars(ssBoth);
+    memo->SetWordWrap(false);
+    const std::string text = WriteComponentText(form);
+    EXPECT_NE(text.find("    Lines.Strings = (\n"
+                        "      'it''s'\n"
+                        "      ''\n"
+                        "      'last')\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ScrollBars = ssBoth"), std::string::npos) << text;
+    EXPECT_NE(text.find("WordWrap = False"), std::string::npos) << text;
+    // The memo's own scroll bars are not components of the form.
+    EXPECT_EQ(text.find("TScrollBar"), std::string::npos) << text;
+    TOwnedPtr<TComponent> copy(ReadComponentText(text, nullptr));
+    auto* memo2 = Find<TMemo>(copy.get(), "Notes");
+    ASSERT_NE(memo2, nullptr);
+    EXPECT_EQ(memo2->Lines()->Items(), memo->Lines()->Items());
+    EXPECT_EQ(memo2->ScrollBars(), ssBoth);
+    EXPECT_EQ(WriteComponentText(copy.get()), text);
+    // An empty memo writes no Lines; something other than strings is an error.
+    memo->Lines()->Clear();
+    EXPECT_EQ(WriteComponentText(form).find("Lines"), std::string::npos);
+    EXPECT_THROW(ReadComponentText("object F: TForm\n  object M: TMemo\n"
+                                   "    Lines.Strings = (1 2)\n  end\nend\n",
+                                   nullptr),
+                 EReadError);
 }
 
 } // namespace
