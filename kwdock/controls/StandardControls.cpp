@@ -4,6 +4,7 @@
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
@@ -13,10 +14,10 @@ namespace kw {
 
 const std::vector<const TClassInfo*>& StandardControlClasses() {
     static const std::vector<const TClassInfo*> classes = {
-        &TButton::StaticClass(),      &TBitBtn::StaticClass(),   &TCheckBox::StaticClass(),
-        &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TStaticText::StaticClass(),
-        &TMemo::StaticClass(),        &TImage::StaticClass(),    &TBevel::StaticClass(),
-        &TShape::StaticClass()};
+        &TButton::StaticClass(),      &TBitBtn::StaticClass(),      &TCheckBox::StaticClass(),
+        &TRadioButton::StaticClass(), &TGroupBox::StaticClass(),    &TStaticText::StaticClass(),
+        &TMemo::StaticClass(),        &TLabeledEdit::StaticClass(), &TImage::StaticClass(),
+        &TBevel::StaticClass(),       &TShape::StaticClass()};
     return classes;
 }
 

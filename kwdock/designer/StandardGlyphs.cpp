@@ -6,6 +6,7 @@
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
@@ -109,6 +110,15 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              Fill(c, clWindow, r);
              for (int y = 6; y < 19; y += 3)
                  Line(c, clWindowText, 4, y, y % 2 ? 15 : 19, y);
+         }},
+        {&TLabeledEdit::StaticClass(),
+         [](TCanvas& c) {
+             Line(c, clWindowText, 2, 4, 10, 4);
+             Line(c, clWindowText, 2, 6, 7, 6);
+             TRect r = Rect(1, 10, 23, 21);
+             Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+             Fill(c, clWindow, r);
+             Line(c, clWindowText, 4, 12, 4, 18);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

@@ -8,6 +8,7 @@
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
+#include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
@@ -190,6 +191,39 @@ TEST_F(StandardControlsStreamTest, MemoLinesAreAListOfStrings) {
                                    "    Lines.Strings = (1 2)\n  end\nend\n",
                                    nullptr),
                  EReadError);
+}
+
+TEST_F(StandardControlsStreamTest, LabeledEditsHoldTheirLabelAsEditLabel) {
+    const std::string text = "object Form1: TForm\n"
+                             "  object NameEdit: TLabeledEdit\n"
+                             "    Left = 60\n"
+                             "    Top = 40\n"
+                             "    Width = 121\n"
+                             "    Height = 21\n"
+                             "    EditLabel.Width = 28\n"
+                             "    EditLabel.Height = 13\n"
+                             "    EditLabel.Caption = 'Nome'\n"
+                             "    LabelPosition = lpLeft\n"
+                             "    TabOrder = 0\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> read(ReadComponentText(text, nullptr));
+    auto* box = dynamic_cast<TLabeledEdit*>(read->FindComponent("NameEdit"));
+    ASSERT_NE(box, nullptr);
+    TBoundLabel* label = box->EditLabel();
+    EXPECT_EQ(label->Caption(), "Nome");
+    EXPECT_EQ(box->LabelPosition(), lpLeft);
+    EXPECT_EQ(label->Left() + label->Width() + 3, 60);
+    // The label is the box's: not a component of the form of its own.
+    auto* formRead = static_cast<TWinControl*>(read.get());
+    EXPECT_EQ(formRead->GetChildren(read.get()).size(), 1u);
+    const std::string written = WriteComponentText(read.get());
+    EXPECT_NE(written.find("EditLabel.Caption = 'Nome'"), std::string::npos) << written;
+    EXPECT_EQ(written.find("TBoundLabel"), std::string::npos) << written;
+    // The label may go first: the box forgets it.
+    label->Free();
+    EXPECT_EQ(box->EditLabel(), nullptr);
+    box->SetLeft(10);
 }
 
 } // namespace
