@@ -6,6 +6,7 @@
 #include "kwdock/controls/Image.h"
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
+#include "kwdock/controls/PageControl.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -17,13 +18,15 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
         &TButton::StaticClass(),      &TBitBtn::StaticClass(),      &TCheckBox::StaticClass(),
         &TRadioButton::StaticClass(), &TGroupBox::StaticClass(),    &TStaticText::StaticClass(),
         &TMemo::StaticClass(),        &TLabeledEdit::StaticClass(), &TImage::StaticClass(),
-        &TBevel::StaticClass(),       &TShape::StaticClass()};
+        &TPageControl::StaticClass(), &TBevel::StaticClass(),       &TShape::StaticClass()};
     return classes;
 }
 
 void RegisterStandardControlClasses() {
     for (const TClassInfo* cls : StandardControlClasses())
         RegisterClass(*cls);
+    // Made on a page control by the designer rather than dropped from the palette.
+    RegisterClass(TTabSheet::StaticClass());
 }
 
 } // namespace kw

@@ -8,6 +8,7 @@
 #include "kwdock/controls/Image.h"
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
+#include "kwdock/controls/PageControl.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/designer/DesignClasses.h"
@@ -119,6 +120,17 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
              Fill(c, clWindow, r);
              Line(c, clWindowText, 4, 12, 4, 18);
+         }},
+        {&TPageControl::StaticClass(),
+         [](TCanvas& c) {
+             TRect page = Rect(1, 7, 23, 22);
+             Frame3D(c, page, clBtnHighlight, cl3DDkShadow, 1);
+             Fill(c, clBtnFace, Rect(2, 3, 10, 8));
+             Line(c, clBtnHighlight, 2, 8, 2, 3);
+             Line(c, clBtnHighlight, 2, 3, 9, 3);
+             Line(c, cl3DDkShadow, 9, 3, 9, 8);
+             Line(c, clBtnShadow, 11, 5, 18, 5);
+             Line(c, clBtnShadow, 18, 5, 18, 7);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

@@ -10,6 +10,7 @@
 #include "kwdock/controls/Image.h"
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
+#include "kwdock/controls/PageControl.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/core/Exceptions.h"
@@ -224,6 +225,45 @@ TEST_F(StandardControlsStreamTest, LabeledEditsHoldTheirLabelAsEditLabel) {
     label->Free();
     EXPECT_EQ(box->EditLabel(), nullptr);
     box->SetLeft(10);
+}
+
+TEST_F(StandardControlsStreamTest, PageControlsKeepTheirPagesAndTheActiveOne) {
+    const std::string text = "object Form1: TForm\n"
+                             "  object Pages: TPageControl\n"
+                             "    Left = 8\n"
+                             "    Top = 8\n"
+                             "    Width = 300\n"
+                             "    Height = 200\n"
+                             "    ActivePage = Second\n"
+                             "    object First: TTabSheet\n"
+                             "      Caption = 'First'\n"
+                             "    end\n"
+                             "    object Second: TTabSheet\n"
+                             "      Caption = 'Second'\n"
+                             "      object OnSecond: TButton\n"
+                             "        Left = 4\n"
+                             "      end\n"
+                             "    end\n"
+                             "    object Hidden: TTabSheet\n"
+                             "      Caption = 'Hidden'\n"
+                             "      TabVisible = False\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* pages = Find<TPageControl>(form.get(), "Pages");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->PageCount(), 3);
+    EXPECT_EQ(pages->ActivePage(), Find<TTabSheet>(form.get(), "Second"));
+    EXPECT_EQ(pages->Tabs(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(Find<TButton>(form.get(), "OnSecond")->Parent()->Name(), "Second");
+    EXPECT_FALSE(Find<TTabSheet>(form.get(), "First")->Visible());
+    const std::string written = WriteComponentText(form.get());
+    EXPECT_NE(written.find("ActivePage = Second"), std::string::npos) << written;
+    EXPECT_NE(written.find("TabVisible = False"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Visible = False\n      Caption"), std::string::npos) << written;
+    TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
+    EXPECT_EQ(Find<TPageControl>(again.get(), "Pages")->ActivePageIndex(), 1);
 }
 
 } // namespace
