@@ -1,6 +1,7 @@
 #include "kwdock/controls/BitBtn.h"
 #include "kwdock/controls/Button.h"
 #include "kwdock/controls/CheckBox.h"
+#include "kwdock/controls/ComboBox.h"
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
@@ -17,8 +18,9 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
     static const std::vector<const TClassInfo*> classes = {
         &TButton::StaticClass(),      &TBitBtn::StaticClass(),      &TCheckBox::StaticClass(),
         &TRadioButton::StaticClass(), &TGroupBox::StaticClass(),    &TStaticText::StaticClass(),
-        &TMemo::StaticClass(),        &TLabeledEdit::StaticClass(), &TImage::StaticClass(),
-        &TPageControl::StaticClass(), &TBevel::StaticClass(),       &TShape::StaticClass()};
+        &TMemo::StaticClass(),        &TComboBox::StaticClass(),    &TLabeledEdit::StaticClass(),
+        &TImage::StaticClass(),       &TPageControl::StaticClass(), &TBevel::StaticClass(),
+        &TShape::StaticClass()};
     return classes;
 }
 

@@ -3,6 +3,7 @@
 #include "kwdock/controls/BitBtn.h"
 #include "kwdock/controls/Button.h"
 #include "kwdock/controls/CheckBox.h"
+#include "kwdock/controls/ComboBox.h"
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
@@ -131,6 +132,16 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              Line(c, cl3DDkShadow, 9, 3, 9, 8);
              Line(c, clBtnShadow, 11, 5, 18, 5);
              Line(c, clBtnShadow, 18, 5, 18, 7);
+         }},
+        {&TComboBox::StaticClass(),
+         [](TCanvas& c) {
+             TRect r = Rect(1, 6, 23, 18);
+             Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+             Fill(c, clWindow, r);
+             Line(c, clWindowText, 3, 11, 11, 11);
+             RaisedButton(c, Rect(14, 7, 22, 17));
+             Line(c, clBtnText, 16, 11, 20, 11);
+             Line(c, clBtnText, 17, 12, 19, 12);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

@@ -4,6 +4,7 @@
 #include "kwdock/controls/BitBtn.h"
 #include "kwdock/controls/Button.h"
 #include "kwdock/controls/CheckBox.h"
+#include "kwdock/controls/ComboBox.h"
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/GroupBox.h"
@@ -264,6 +265,34 @@ TEST_F(StandardControlsStreamTest, PageControlsKeepTheirPagesAndTheActiveOne) {
     EXPECT_EQ(written.find("Visible = False\n      Caption"), std::string::npos) << written;
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(Find<TPageControl>(again.get(), "Pages")->ActivePageIndex(), 1);
+}
+
+TEST_F(StandardControlsStreamTest, ComboBoxesTakeTheirItemIndexBeforeTheirItems) {
+    // As the platform writes them: ItemIndex and Text come before Items.
+    const std::string text = "object Form1: TForm\n"
+                             "  object Fruit: TComboBox\n"
+                             "    Style = csDropDownList\n"
+                             "    ItemHeight = 13\n"
+                             "    ItemIndex = 1\n"
+                             "    TabOrder = 0\n"
+                             "    Text = 'Pear'\n"
+                             "    Items.Strings = (\n"
+                             "      'Apple'\n"
+                             "      'Pear')\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* fruit = Find<TComboBox>(form.get(), "Fruit");
+    ASSERT_NE(fruit, nullptr);
+    EXPECT_EQ(fruit->Style(), csDropDownList);
+    EXPECT_EQ(fruit->ItemIndex(), 1);
+    EXPECT_EQ(fruit->Text(), "Pear");
+    EXPECT_EQ(fruit->ItemHeight(), 13);
+    EXPECT_EQ(fruit->Items()->Count(), 2);
+    const std::string written = WriteComponentText(form.get());
+    TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
+    EXPECT_EQ(Find<TComboBox>(again.get(), "Fruit")->ItemIndex(), 1);
+    EXPECT_EQ(WriteComponentText(again.get()), written);
 }
 
 } // namespace
