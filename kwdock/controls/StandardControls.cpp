@@ -8,6 +8,7 @@
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/PageControl.h"
+#include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -16,11 +17,11 @@ namespace kw {
 
 const std::vector<const TClassInfo*>& StandardControlClasses() {
     static const std::vector<const TClassInfo*> classes = {
-        &TButton::StaticClass(),      &TBitBtn::StaticClass(),      &TCheckBox::StaticClass(),
-        &TRadioButton::StaticClass(), &TGroupBox::StaticClass(),    &TStaticText::StaticClass(),
-        &TMemo::StaticClass(),        &TComboBox::StaticClass(),    &TLabeledEdit::StaticClass(),
-        &TImage::StaticClass(),       &TPageControl::StaticClass(), &TBevel::StaticClass(),
-        &TShape::StaticClass()};
+        &TButton::StaticClass(),      &TBitBtn::StaticClass(),   &TCheckBox::StaticClass(),
+        &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TRadioGroup::StaticClass(),
+        &TStaticText::StaticClass(),  &TMemo::StaticClass(),     &TComboBox::StaticClass(),
+        &TLabeledEdit::StaticClass(), &TImage::StaticClass(),    &TPageControl::StaticClass(),
+        &TBevel::StaticClass(),       &TShape::StaticClass()};
     return classes;
 }
 

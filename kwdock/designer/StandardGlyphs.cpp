@@ -10,6 +10,7 @@
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/PageControl.h"
+#include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/designer/DesignClasses.h"
@@ -142,6 +143,19 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              RaisedButton(c, Rect(14, 7, 22, 17));
              Line(c, clBtnText, 16, 11, 20, 11);
              Line(c, clBtnText, 17, 12, 19, 12);
+         }},
+        {&TRadioGroup::StaticClass(),
+         [](TCanvas& c) {
+             c.Brush().SetColor(clBtnHighlight);
+             c.FrameRect(Rect(2, 4, 23, 23));
+             c.Brush().SetColor(clBtnShadow);
+             c.FrameRect(Rect(1, 3, 22, 22));
+             for (int y = 9; y < 20; y += 6) {
+                 Disc(c, 6, y, 2, clBtnShadow);
+                 Disc(c, 6, y, 1, clWindow);
+                 Line(c, clWindowText, 10, y, 18, y);
+             }
+             c.SetPixels(6, 9, clWindowText);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

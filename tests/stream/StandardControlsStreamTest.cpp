@@ -12,6 +12,7 @@
 #include "kwdock/controls/LabeledEdit.h"
 #include "kwdock/controls/Memo.h"
 #include "kwdock/controls/PageControl.h"
+#include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/core/Exceptions.h"
@@ -292,6 +293,31 @@ TEST_F(StandardControlsStreamTest, ComboBoxesTakeTheirItemIndexBeforeTheirItems)
     const std::string written = WriteComponentText(form.get());
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(Find<TComboBox>(again.get(), "Fruit")->ItemIndex(), 1);
+    EXPECT_EQ(WriteComponentText(again.get()), written);
+}
+
+TEST_F(StandardControlsStreamTest, RadioGroupsKeepTheirItemsAndChoice) {
+    const std::string text = "object Form1: TForm\n"
+                             "  object Size: TRadioGroup\n"
+                             "    Caption = 'Size'\n"
+                             "    Columns = 2\n"
+                             "    ItemIndex = 2\n"
+                             "    Items.Strings = (\n"
+                             "      'S'\n"
+                             "      'M'\n"
+                             "      'L')\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* size = Find<TRadioGroup>(form.get(), "Size");
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->Buttons().size(), 3u);
+    EXPECT_EQ(size->ItemIndex(), 2);
+    EXPECT_TRUE(size->Buttons()[2]->Checked());
+    EXPECT_EQ(size->Columns(), 2);
+    const std::string written = WriteComponentText(form.get());
+    EXPECT_EQ(written.find("TRadioButton"), std::string::npos) << written;
+    TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
 }
 
