@@ -11,6 +11,7 @@
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/UpDown.h"
 #include "kwdock/core/ClassRegistry.h"
 
 namespace kw {
@@ -21,7 +22,7 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
         &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TRadioGroup::StaticClass(),
         &TStaticText::StaticClass(),  &TMemo::StaticClass(),     &TComboBox::StaticClass(),
         &TLabeledEdit::StaticClass(), &TImage::StaticClass(),    &TPageControl::StaticClass(),
-        &TBevel::StaticClass(),       &TShape::StaticClass()};
+        &TBevel::StaticClass(),       &TShape::StaticClass(),    &TUpDown::StaticClass()};
     return classes;
 }
 

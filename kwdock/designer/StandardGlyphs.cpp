@@ -13,6 +13,7 @@
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/UpDown.h"
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/Frame3D.h"
@@ -156,6 +157,15 @@ const std::map<const TClassInfo*, Painter>& Painters() {
                  Line(c, clWindowText, 10, y, 18, y);
              }
              c.SetPixels(6, 9, clWindowText);
+         }},
+        {&TUpDown::StaticClass(),
+         [](TCanvas& c) {
+             RaisedButton(c, Rect(6, 1, 18, 12));
+             RaisedButton(c, Rect(6, 12, 18, 23));
+             for (int i = 0; i < 3; ++i) {
+                 Line(c, clBtnText, 12 - i, 5 + i, 13 + i, 5 + i);
+                 Line(c, clBtnText, 12 - i, 18 - i, 13 + i, 18 - i);
+             }
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

@@ -6,6 +6,7 @@
 #include "kwdock/controls/CheckBox.h"
 #include "kwdock/controls/ComboBox.h"
 #include "kwdock/controls/ControlClasses.h"
+#include "kwdock/controls/Edit.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/GroupBox.h"
 #include "kwdock/controls/Image.h"
@@ -15,6 +16,7 @@
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/UpDown.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/Picture.h"
@@ -319,6 +321,31 @@ TEST_F(StandardControlsStreamTest, RadioGroupsKeepTheirItemsAndChoice) {
     EXPECT_EQ(written.find("TRadioButton"), std::string::npos) << written;
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
+}
+
+TEST_F(StandardControlsStreamTest, UpDownsFindTheirAssociateAfterItIsRead) {
+    // The up-down comes before the box it is associated with.
+    const std::string text = "object Form1: TForm\n"
+                             "  object Spin: TUpDown\n"
+                             "    Associate = Count\n"
+                             "    Min = 1\n"
+                             "    Max = 9\n"
+                             "    Position = 4\n"
+                             "  end\n"
+                             "  object Count: TEdit\n"
+                             "    Left = 10\n"
+                             "    Width = 40\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* spin = Find<TUpDown>(form.get(), "Spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->Associate(), Find<TEdit>(form.get(), "Count"));
+    EXPECT_EQ(spin->Position(), 4);
+    EXPECT_EQ(Find<TEdit>(form.get(), "Count")->Text(), "4");
+    EXPECT_EQ(spin->Left(), 50);
+    const std::string written = WriteComponentText(form.get());
+    EXPECT_NE(written.find("Associate = Count"), std::string::npos) << written;
 }
 
 } // namespace
