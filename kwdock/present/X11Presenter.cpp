@@ -7,6 +7,7 @@
 #include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
+#include "kwdock/present/X11Clipboard.h"
 #include "kwdock/present/X11Display.h"
 
 #include <X11/Xatom.h>
@@ -62,6 +63,7 @@ struct X11Presenter::Impl {
     };
 
     x11::Connection c;
+    x11::ClipboardOwner clipboard{c};
     GC gc = nullptr;
     std::map<HWND, std::unique_ptr<Native>> windows;
     std::map<::Window, HWND> byXid;
@@ -770,6 +772,8 @@ struct X11Presenter::Impl {
         while (!c.Lost() && XPending(c.display) > 0) {
             XEvent e;
             XNextEvent(c.display, &e);
+            if (clipboard.Handle(e))
+                continue;
             if (e.xany.window == c.root) {
                 OnRootEvent(e);
                 continue;
@@ -791,12 +795,14 @@ struct X11Presenter::Impl {
                 break;
             case MotionNotify:
                 lastEventTime = e.xmotion.time;
+                clipboard.SetTime(lastEventTime);
                 if (!x11::LaterMotionQueued(c.display))
                     MovePointer(e.xmotion.x_root, e.xmotion.y_root);
                 break;
             case ButtonPress:
             case ButtonRelease:
                 lastEventTime = e.xbutton.time;
+                clipboard.SetTime(lastEventTime);
                 if (const auto button = x11::ButtonOf(e.xbutton.button)) {
                     MovePointer(e.xbutton.x_root, e.xbutton.y_root);
                     InjectMouseButton(*button, e.type == ButtonPress);
@@ -805,6 +811,7 @@ struct X11Presenter::Impl {
             case KeyPress:
             case KeyRelease:
                 lastEventTime = e.xkey.time;
+                clipboard.SetTime(lastEventTime);
                 if (const UINT vk = x11::VirtualKeyOf(XLookupKeysym(&e.xkey, 0)))
                     InjectKey(vk, e.type == KeyPress);
                 break;

@@ -2,6 +2,7 @@
 
 #include "kwdock/win/Desktop.h"
 
+#include "kwdock/win/Clipboard.h"
 #include "kwdock/win/DeviceContext.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/SysColors.h"
@@ -46,6 +47,7 @@ void ResetWindowSystem() {
     ResetSystemMetrics();
     ResetSysColors();
     detail::ResetObjectInstanceLimit();
+    detail::ResetClipboard();
     s.overlay = Surface(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0);
 }
 

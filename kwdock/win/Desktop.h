@@ -16,8 +16,8 @@ namespace kw {
 
 // Destroys every window, empties the queue, kills all timers, releases capture and
 // tracking, restores metrics, colours, double-click time and the object-instance limit,
-// sets the clock to 0, clears the overlay, the caption painter and the cursor, and makes
-// the application active again with no active window.
+// empties the in-process clipboard, sets the clock to 0, clears the overlay, the caption
+// painter and the cursor, and makes the application active again with no active window.
 void ResetWindowSystem();
 
 // Moves the clock on by `ms`, firing due timers in time order (a timer due n times fires
