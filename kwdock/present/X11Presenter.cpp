@@ -1,6 +1,5 @@
 #include "kwdock/present/X11Presenter.h"
 
-#include "kwdock/present/X11Keys.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
@@ -64,6 +63,7 @@ struct X11Presenter::Impl {
 
     x11::Connection c;
     x11::ClipboardOwner clipboard{c};
+    x11::InputForwarder input{c, x11::InputForwarder::Space::Root};
     GC gc = nullptr;
     std::map<HWND, std::unique_ptr<Native>> windows;
     std::map<::Window, HWND> byXid;
@@ -72,7 +72,6 @@ struct X11Presenter::Impl {
     uint32_t idleWakeMs = 500;
     bool firstFrame = true;
     x11::Clock clock;
-    Time lastEventTime = CurrentTime;
     Cursor cursor = 0;
     std::size_t rectsSent = 0;
     std::size_t pixelsSent = 0;
@@ -280,10 +279,11 @@ struct X11Presenter::Impl {
 
     void Destroy(Native& n) {
         if (grabbed && n.viewable) {
-            XUngrabPointer(c.display, lastEventTime);
+            XUngrabPointer(c.display, input.LastTime());
             grabbed = false;
         }
         byXid.erase(n.xid); // from now on its DestroyNotify is ours
+        input.Forget(n.xid);
         XDestroyWindow(c.display, n.xid);
         if (xFocus == n.hwnd)
             xFocus = 0;
@@ -593,7 +593,7 @@ struct X11Presenter::Impl {
         pendingFocus = foreground;
         pendingSince = std::chrono::steady_clock::now();
         if (!wm) {
-            XSetInputFocus(c.display, n->xid, RevertToParent, lastEventTime);
+            XSetInputFocus(c.display, n->xid, RevertToParent, input.LastTime());
             return;
         }
         // A window manager keeps the focus its own way: ask it, as the program that has
@@ -605,7 +605,7 @@ struct X11Presenter::Impl {
         e.xclient.message_type = c.Intern("_NET_ACTIVE_WINDOW");
         e.xclient.format = 32;
         e.xclient.data.l[0] = 1; // from an application
-        e.xclient.data.l[1] = static_cast<long>(lastEventTime);
+        e.xclient.data.l[1] = static_cast<long>(input.LastTime());
         e.xclient.data.l[2] = focused ? static_cast<long>(focused->xid) : 0;
         XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
@@ -615,7 +615,7 @@ struct X11Presenter::Impl {
         if (wanted == grabbed)
             return;
         if (!wanted) {
-            XUngrabPointer(c.display, lastEventTime);
+            XUngrabPointer(c.display, input.LastTime());
             grabbed = false;
             return;
         }
@@ -631,7 +631,7 @@ struct X11Presenter::Impl {
         grabbed =
             XGrabPointer(c.display, n->xid, False,
                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                         GrabModeAsync, 0, cursor, lastEventTime) == GrabSuccess;
+                         GrabModeAsync, 0, cursor, input.LastTime()) == GrabSuccess;
     }
 
     void SyncCursor() {
@@ -644,19 +644,10 @@ struct X11Presenter::Impl {
         if (grabbed)
             XChangeActivePointerGrab(c.display,
                                      ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                     cursor, lastEventTime);
+                                     cursor, input.LastTime());
     }
 
     // --- Events ------------------------------------------------------------------------
-
-    void MovePointer(int x, int y) {
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
-        TPoint now;
-        GetCursorPos(now);
-        if (now.X != x || now.Y != y)
-            InjectMouseMove(x, y);
-    }
 
     bool FocusPending() const {
         return pendingFocus &&
@@ -772,7 +763,7 @@ struct X11Presenter::Impl {
         while (!c.Lost() && XPending(c.display) > 0) {
             XEvent e;
             XNextEvent(c.display, &e);
-            if (clipboard.Handle(e))
+            if (input.Filter(e) || clipboard.Handle(e))
                 continue;
             if (e.xany.window == c.root) {
                 OnRootEvent(e);
@@ -785,35 +776,21 @@ struct X11Presenter::Impl {
                         Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
                 continue;
             }
+            if (e.type == MappingNotify) {
+                input.Handle(e);
+                continue;
+            }
             Native* n = FindX(e.xany.window);
             if (!n)
                 continue;
+            if (input.Handle(e)) {
+                clipboard.SetTime(input.LastTime());
+                continue;
+            }
             switch (e.type) {
             case Expose:
                 n->image->Put(n->xid, gc,
                               Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
-                break;
-            case MotionNotify:
-                lastEventTime = e.xmotion.time;
-                clipboard.SetTime(lastEventTime);
-                if (!x11::LaterMotionQueued(c.display))
-                    MovePointer(e.xmotion.x_root, e.xmotion.y_root);
-                break;
-            case ButtonPress:
-            case ButtonRelease:
-                lastEventTime = e.xbutton.time;
-                clipboard.SetTime(lastEventTime);
-                if (const auto button = x11::ButtonOf(e.xbutton.button)) {
-                    MovePointer(e.xbutton.x_root, e.xbutton.y_root);
-                    InjectMouseButton(*button, e.type == ButtonPress);
-                }
-                break;
-            case KeyPress:
-            case KeyRelease:
-                lastEventTime = e.xkey.time;
-                clipboard.SetTime(lastEventTime);
-                if (const UINT vk = x11::VirtualKeyOf(XLookupKeysym(&e.xkey, 0)))
-                    InjectKey(vk, e.type == KeyPress);
                 break;
             case FocusIn:
                 if (e.xfocus.detail != NotifyPointer && e.xfocus.mode != NotifyGrab &&

@@ -45,6 +45,11 @@ void InjectClick(int x, int y, MouseButton button = MouseButton::Left);
 // delivered while another application is active.
 void InjectKey(UINT virtualKey, bool down);
 void InjectKeyPress(UINT virtualKey);
+// A key with the text the desktop says it typed (a layout's, an input method's): a press is
+// followed by one WM_CHAR per code point of `typed` (none for an empty text) instead of
+// KeyToChar's character. A virtual key of 0 (a key the window system has no code for)
+// sends no key message, only the text.
+void InjectKeyWithText(UINT virtualKey, bool down, const std::string& typed);
 // Typed text: one WM_CHAR per code point of the UTF-8 text (invalid bytes are skipped).
 void InjectText(const std::string& utf8);
 
