@@ -2,6 +2,7 @@
 
 #include "kwdock/win/Desktop.h"
 
+#include "kwdock/win/Clipboard.h"
 #include "kwdock/win/DeviceContext.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
@@ -47,6 +48,7 @@ void ResetWindowSystem() {
     ResetSystemMetrics();
     ResetSysColors();
     detail::ResetObjectInstanceLimit();
+    detail::ResetClipboard();
     detail::FitScreenImage();
     s.overlay.Fill(0);
 }
