@@ -1,5 +1,8 @@
 #include "kwdock/gfx/Painter.h"
 
+#include "kwdock/win/PixelRuns.h"
+#include "kwdock/win/ScreenOverlay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +15,9 @@ Painter::Painter(DeviceContext& dc) : dc_(dc) {
         clip_ = {};
         return;
     }
+    // A presenter learns where the screen's painted layer may change.
+    if (dc.screenOverlay)
+        detail::NoteScreenOverlayPainted(onSurface);
     OffsetRect(onSurface, -dc.origin.X, -dc.origin.Y);
     clip_ = onSurface;
 }
@@ -87,10 +93,17 @@ void Painter::Fill(const TRect& r, uint32_t pixel) {
     if (!IntersectRect(part, r, clip_))
         return;
     pixel &= 0xFFFFFF;
-    for (int y = part.Top; y < part.Bottom; ++y) {
-        uint32_t* row = At(part.Left, y);
-        std::fill(row, row + part.Width(), pixel);
+    const auto count = static_cast<std::size_t>(part.Width());
+    if (count == 1) {
+        // A column (a frame's side): no call per pixel.
+        const std::size_t stride = static_cast<std::size_t>(dc_.surface->Stride());
+        uint32_t* p = At(part.Left, part.Top);
+        for (int y = part.Top; y < part.Bottom; ++y, p += stride)
+            *p = pixel;
+        return;
     }
+    for (int y = part.Top; y < part.Bottom; ++y)
+        FillPixels(At(part.Left, y), count, pixel);
 }
 
 namespace {

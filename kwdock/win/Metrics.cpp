@@ -64,8 +64,10 @@ void FitOverlay() {
     auto& overlay = detail::S().overlay;
     const int w = Table().values[SM_CXSCREEN];
     const int h = Table().values[SM_CYSCREEN];
-    if (overlay.Width() != w || overlay.Height() != h)
+    if (overlay.Width() != w || overlay.Height() != h) {
         overlay = Surface(w, h, 0);
+        detail::ForgetScreenOverlay();
+    }
 }
 
 } // namespace
