@@ -38,13 +38,16 @@ uint32_t Painter::Get(int x, int y) const {
 }
 
 void Painter::Set(int x, int y, uint32_t pixel) {
-    if (Visible(x, y))
-        *At(x, y) = pixel & 0xFFFFFF;
+    if (!Visible(x, y))
+        return;
+    *At(x, y) = pixel & 0xFFFFFF;
+    ++SurfaceTrafficCounters().pixelsWritten;
 }
 
 void Painter::Apply(int x, int y, uint32_t pixel, TPenMode mode) {
     if (!Visible(x, y))
         return;
+    ++SurfaceTrafficCounters().pixelsWritten;
     uint32_t& p = *At(x, y);
     switch (mode) {
     case TPenMode::pmCopy:
@@ -84,8 +87,10 @@ uint32_t BlendPixel(uint32_t below, uint32_t above, unsigned alpha) {
 }
 
 void Painter::Blend(int x, int y, uint32_t pixel, unsigned alpha) {
-    if (Visible(x, y))
-        *At(x, y) = BlendPixel(*At(x, y), pixel, alpha);
+    if (!Visible(x, y))
+        return;
+    *At(x, y) = BlendPixel(*At(x, y), pixel, alpha);
+    ++SurfaceTrafficCounters().pixelsWritten;
 }
 
 void Painter::Fill(const TRect& r, uint32_t pixel) {
@@ -97,6 +102,7 @@ void Painter::Fill(const TRect& r, uint32_t pixel) {
     if (count == 1) {
         // A column (a frame's side): no call per pixel.
         const std::size_t stride = static_cast<std::size_t>(dc_.surface->Stride());
+        SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(part.Height());
         uint32_t* p = At(part.Left, part.Top);
         for (int y = part.Top; y < part.Bottom; ++y, p += stride)
             *p = pixel;

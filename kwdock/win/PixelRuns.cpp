@@ -1,5 +1,7 @@
 #include "kwdock/win/PixelRuns.h"
 
+#include "kwdock/win/Surface.h"
+
 #include <cstring>
 
 namespace kw {
@@ -124,6 +126,7 @@ bool HasWideRegisters() {
 } // namespace
 
 void FillPixels(uint32_t* to, std::size_t count, uint32_t pixel) {
+    SurfaceTrafficCounters().pixelsWritten += count;
     if (pixel == 0) {
         std::memset(to, 0, count * sizeof(uint32_t));
         return;
@@ -136,6 +139,7 @@ void FillPixels(uint32_t* to, std::size_t count, uint32_t pixel) {
 }
 
 void CopyColorPixels(uint32_t* to, const uint32_t* from, std::size_t count) {
+    SurfaceTrafficCounters().pixelsWritten += count;
 #ifdef KW_WIDE_RUNS
     if (count >= kWideFrom && HasWideRegisters())
         return CopyColorWide(to, from, count);
@@ -144,6 +148,7 @@ void CopyColorPixels(uint32_t* to, const uint32_t* from, std::size_t count) {
 }
 
 void CopyColorPixelsKeyed(uint32_t* to, const uint32_t* from, std::size_t count, uint32_t key) {
+    SurfaceTrafficCounters().pixelsWritten += count;
 #ifdef KW_WIDE_RUNS
     if (count >= kWideFrom && HasWideRegisters())
         return CopyColorKeyedWide(to, from, count, key);
@@ -152,6 +157,7 @@ void CopyColorPixelsKeyed(uint32_t* to, const uint32_t* from, std::size_t count,
 }
 
 void XorPixels(uint32_t* to, const uint32_t* mask, std::size_t count) {
+    SurfaceTrafficCounters().pixelsWritten += count;
 #ifdef KW_WIDE_RUNS
     if (count >= kWideFrom && HasWideRegisters())
         return XorWide(to, mask, count);

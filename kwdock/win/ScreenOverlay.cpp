@@ -20,13 +20,14 @@ constexpr std::size_t kMaxChanges = 64;
 void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int parity) {
     if (IsRectEmpty(r))
         return;
+    uint64_t written = 0;
     auto row = [&](int y, int from, int to) {
         if (y < limit.Top || y >= limit.Bottom)
             return;
         from = std::max(from, limit.Left);
         to = std::min(to, limit.Right);
         uint32_t* pixels = surface.Row(y);
-        for (int x = from + ((from + y + parity) & 1); x < to; x += 2)
+        for (int x = from + ((from + y + parity) & 1); x < to; x += 2, ++written)
             pixels[x] ^= 0xFFFFFFu;
     };
     auto column = [&](int x, int from, int to) {
@@ -34,7 +35,7 @@ void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int par
             return;
         from = std::max(from, limit.Top);
         to = std::min(to, limit.Bottom);
-        for (int y = from + ((from + x + parity) & 1); y < to; y += 2)
+        for (int y = from + ((from + x + parity) & 1); y < to; y += 2, ++written)
             surface.Row(y)[x] ^= 0xFFFFFFu;
     };
     row(r.Top, r.Left, r.Right);
@@ -43,6 +44,7 @@ void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int par
     column(r.Left, r.Top + 1, r.Bottom - 1);
     if (r.Right - 1 > r.Left)
         column(r.Right - 1, r.Top + 1, r.Bottom - 1);
+    SurfaceTrafficCounters().pixelsWritten += written;
 }
 
 void NoteChanged(const TRect& screenRect) {

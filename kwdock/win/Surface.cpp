@@ -38,10 +38,7 @@ int PaddedStride(int width) {
 
 } // namespace
 
-SurfaceTraffic& SurfaceTrafficCounters() {
-    static SurfaceTraffic traffic;
-    return traffic;
-}
+SurfaceTraffic detail::surfaceTraffic;
 
 Surface::Surface(int width, int height, uint32_t fill)
     : width_(std::max(0, width)), height_(std::max(0, height)), stride_(PaddedStride(width_)),
@@ -164,6 +161,7 @@ void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
         return;
     const int sx = s.Left + (d.Left - x);
     const int sy = s.Top + (d.Top - y);
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * d.Height();
     for (int row = 0; row < d.Height(); ++row)
         std::copy_n(src.Row(sy + row) + sx, d.Width(), Row(d.Top + row) + d.Left);
 }
