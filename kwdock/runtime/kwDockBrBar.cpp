@@ -1,6 +1,7 @@
 // The dock bar component: construction, loading, destruction, property behaviour, the
 // spacer control and the INI persistence of the bar's placement.
 
+#include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/IniFile.h"
@@ -11,6 +12,7 @@
 #include "kwdock/win/Metrics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kw {
 
@@ -68,6 +70,8 @@ const TClassInfo& TkwDockBar::StaticClass() {
         b.Event("OnDocked", &TkwDockBar::OnDocked);
         b.Object("Background", [](TkwDockBar& o) -> TPersistent* { return o.Background(); });
         b.Int("GapSize", &TkwDockBar::GapSize, &TkwDockBar::SetGapSize);
+        b.Int("DockRow", &TkwDockBar::DockRow, &TkwDockBar::SetDockRow).Default(0);
+        b.Int("DockPos", &TkwDockBar::DockPos, &TkwDockBar::SetDockPos).Default(0);
     });
 }
 
@@ -184,6 +188,8 @@ void TkwDockBar::Destroy() {
             Application->HandleException(this);
         }
     }
+    if (FOverflowMenu)
+        std::exchange(FOverflowMenu, nullptr)->Free();
     FTitleFont.reset();
     FControlList.reset();
     FLayout.reset();
@@ -410,11 +416,17 @@ std::string IniFileName() {
 void TkwDockBar::IniWrite() {
     // One record, written at once: two programs closing together leave one or the other.
     TIniFile ini(IniFileName());
-    ini.WriteIntegers(Name(), {{"FloatLeft", GetFloatLeft()},
-                               {"FloatTop", GetFloatTop()},
-                               {"FloatWidth", GetFloatWidth()},
-                               {"FloatHeight", GetFloatHeight()},
-                               {"Dock", static_cast<int>(FDock)}});
+    std::vector<std::pair<std::string, int>> keys{{"FloatLeft", GetFloatLeft()},
+                                                  {"FloatTop", GetFloatTop()},
+                                                  {"FloatWidth", GetFloatWidth()},
+                                                  {"FloatHeight", GetFloatHeight()},
+                                                  {"Dock", static_cast<int>(FDock)}};
+    // A bar in rows keeps its row and offset as well, in the same write.
+    if (FOptions.Contains(opShareRow)) {
+        keys.emplace_back("DockRow", FDockRow);
+        keys.emplace_back("DockPos", FDockPos);
+    }
+    ini.WriteIntegers(Name(), keys);
 }
 
 void TkwDockBar::IniRead() {
@@ -427,6 +439,10 @@ void TkwDockBar::IniRead() {
     FDockForm->SetBounds(left, top, width, height);
     SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
     SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));
+    // Before the placement, which puts the bar into its row; a record without the keys
+    // keeps the stored ones.
+    SetDockRow(ini.ReadInteger(Name(), "DockRow", FDockRow));
+    SetDockPos(ini.ReadInteger(Name(), "DockPos", FDockPos));
     const int dock = ini.ReadInteger(Name(), "Dock", static_cast<int>(FDock));
     SetDock(static_cast<TDockAlign>(static_cast<uint8_t>(dock & 0xFF)));
 }
