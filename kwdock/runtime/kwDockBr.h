@@ -264,8 +264,9 @@ class TkwDockBar : public TCustomPanel {
 
   private:
     friend struct detail::RowAccess;
-    // Docks at `edge` after a drag released at `screenPoint`: into the edge's rows with
-    // opShareRow, as SetDock alone otherwise.
+    // Docks at `edge` (floats for dkFloat) after a drag released at `screenPoint`: with
+    // opShareRow into the edge's rows, and the rows it left numbered again; as SetDock alone
+    // otherwise.
     void DropAtEdge(TDockAlign edge, TPoint screenPoint);
     // The outline of a share-row bar dragged over `edge`, screen coordinates.
     TRect RowOutline(TDockAlign edge, TPoint screenPoint);

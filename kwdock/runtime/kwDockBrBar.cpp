@@ -306,6 +306,11 @@ void TkwDockBar::SetOptions(TOptions value) {
     if (old.Contains(opAutoHide) && !value.Contains(opAutoHide) && FDock == dkFloat &&
         FloatingWindowWanted())
         FDockForm->SetVisible(true);
+    // The chevron and the rows change the places of the tools and of the bars.
+    if (old.Contains(opOverflow) != value.Contains(opOverflow))
+        Realign();
+    if (old.Contains(opShareRow) != value.Contains(opShareRow) && Parent())
+        Parent()->Realign();
     Invalidate();
 }
 

@@ -510,7 +510,7 @@ void TkwDockBar::wmLButtonUp(TMessage& message) {
             } else if (FOptions.Contains(opAllowFloat)) {
                 FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
                                      FDockForm->Height());
-                SetDock(dkFloat);
+                DropAtEdge(dkFloat, pt);
             }
         }
     }

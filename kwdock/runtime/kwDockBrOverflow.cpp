@@ -40,8 +40,15 @@ TEdgeRows* TkwDockBar::EdgeRows() const {
 
 void TkwDockBar::DropAtEdge(TDockAlign edge, TPoint screenPoint) {
     TWinControl* parent = FDockParent;
+    const TDockAlign from = FDock;
     if (!FOptions.Contains(opShareRow) || !parent || !parent->HandleAllocated()) {
         SetDock(edge);
+        return;
+    }
+    if (edge == dkFloat) {
+        SetDock(dkFloat);
+        if (from != dkFloat)
+            RenumberRows(*parent, from); // the row it left may be empty now
         return;
     }
     const TPoint pt = parent->ScreenToClient(screenPoint);
@@ -110,9 +117,15 @@ void TkwDockBar::PlanOverflow(const TRect& rect, TAlignChildren mode) {
             FOverflowShift = int64_t{row ? Width() : Height()} - from[static_cast<size_t>(i)];
             break;
         }
-    const int chevronStart = Saturate(std::max<int64_t>(limit, start));
-    FChevronRect = row ? Rect(chevronStart, rect.Top, rect.Right, rect.Bottom)
-                       : Rect(rect.Left, chevronStart, rect.Right, rect.Bottom);
+    int64_t lo = std::max(limit, start);
+    int64_t hi = end;
+    // A bar too short for its own border gives the chevron what length it has.
+    if (hi - lo < 1) {
+        hi = row ? Width() : Height();
+        lo = std::max<int64_t>(0, hi - detail::kChevronSize);
+    }
+    FChevronRect = row ? Rect(Saturate(lo), rect.Top, Saturate(hi), rect.Bottom)
+                       : Rect(rect.Left, Saturate(lo), rect.Right, Saturate(hi));
     if (oldChevron != FChevronRect)
         Invalidate();
 }

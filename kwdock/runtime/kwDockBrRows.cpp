@@ -368,7 +368,18 @@ TRowDropTarget RowDropTargetAt(TkwDockBar& bar, TWinControl& parent, TDockAlign 
         item.row = -1;
         now.items.push_back(item);
     }
+    // The others stand where they are shown; those the pointer is over the first half of
+    // move aside, so the bar goes before them.
+    for (size_t i = 0; i < spots.size(); ++i)
+        now.items[i].pos = spots[i].offset;
     detail::ApplyRowDrop(now.items, moved, target.drop, target.pos);
+    const detail::RowItem& m = now.items[static_cast<size_t>(moved)];
+    for (size_t i = 0; i < now.items.size(); ++i) {
+        detail::RowItem& other = now.items[i];
+        if (static_cast<int>(i) != moved && other.row == m.row &&
+            int64_t{other.pos} + other.length / 2 > m.pos)
+            other.pos = std::max(other.pos, m.pos + 1);
+    }
     const std::vector<detail::RowSpot> after = detail::LayoutRows(now.items, Span(edge, a));
     const detail::RowSpot& spot = after[static_cast<size_t>(moved)];
     target.outline = SpotBounds(edge, a, spot, now.items[static_cast<size_t>(moved)].thickness);
