@@ -171,14 +171,20 @@ struct RowAccess {
                                  ? r.Width()
                                  : bar.FDockWidth;
         }
-        // The minimum keeps the first tool, and the chevron when the bar has one.
+        // The measurement leaves the gaps between the tools out; a bar sized by it alone
+        // would cut its last tool. The minimum keeps the first tool, and the chevron when
+        // the bar has one.
         int first = 0;
+        int64_t tools = 0;
         const detail::DockBarLayoutCache& layout = bar.Layout();
         for (int i = 0; i < layout.ListCount(); ++i)
-            if (const LayoutChild* c = layout.ListChild(i); c && c->align == alNone && !c->space) {
-                first = horizontal ? c->width : c->height;
-                break;
+            if (const LayoutChild* c = layout.ListChild(i); c && c->align == alNone) {
+                if (first == 0 && !c->space)
+                    first = horizontal ? c->width : c->height;
+                ++tools;
             }
+        if (tools > 1)
+            item.length = Saturate(int64_t{item.length} + (tools - 1) * bar.FGapSize);
         int64_t min = int64_t{border} + first;
         if (bar.FOptions.Contains(opOverflow))
             min += bar.FGapSize + kChevronSize;
