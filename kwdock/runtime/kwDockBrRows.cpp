@@ -156,20 +156,16 @@ struct RowAccess {
         item.pos = bar.FDockPos;
         const bool horizontal = Horizontal(edge);
         const int border = 2 * bar.BorderWidth();
-        if (horizontal) {
-            const TRect r = bar.CalcPreferredSize(Rect(0, 0, bar.Width(), bar.FDockHeight), acTop);
-            item.length = r.Width();
-            item.thickness = bar.FDock == edge ? bar.Height()
-                             : bar.FOptions.Contains(opAutoSize) || bar.FDockHeight == 0
-                                 ? r.Height()
-                                 : bar.FDockHeight;
+        // Sized across as SetDock sizes it; along, the tools' whole row.
+        const TRect r =
+            horizontal ? bar.CalcPreferredSize(Rect(0, 0, bar.Width(), bar.FDockHeight), acTop)
+                       : bar.CalcPreferredSize(Rect(0, 0, bar.FDockWidth, bar.Height()), acSide);
+        item.length = horizontal ? r.Width() : r.Height();
+        if (bar.FDock == edge) {
+            item.thickness = horizontal ? bar.Height() : bar.Width();
         } else {
-            const TRect r = bar.CalcPreferredSize(Rect(0, 0, bar.FDockWidth, bar.Height()), acSide);
-            item.length = r.Height();
-            item.thickness = bar.FDock == edge ? bar.Width()
-                             : bar.FOptions.Contains(opAutoSize) || bar.FDockWidth == 0
-                                 ? r.Width()
-                                 : bar.FDockWidth;
+            const TSize shape = bar.DockedShape(edge, 0).size;
+            item.thickness = horizontal ? shape.cy : shape.cx;
         }
         // The measurement leaves the gaps between the tools out; a bar sized by it alone
         // would cut its last tool. The minimum keeps the first tool, and the chevron when
