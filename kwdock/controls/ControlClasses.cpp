@@ -6,6 +6,7 @@
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
+#include "kwdock/controls/Placeholders.h"
 #include "kwdock/controls/ScrollBar.h"
 #include "kwdock/controls/StdCtrls.h"
 #include "kwdock/controls/TabControl.h"
@@ -24,6 +25,11 @@ void RegisterControlClasses() {
     RegisterClass(TListBox::StaticClass());
     RegisterClass(TScrollBar::StaticClass());
     RegisterClass(TTabControl::StaticClass());
+    // What stored forms of other programs need: stand-ins for roots and unknown classes.
+    RegisterClass(TDataModule::StaticClass());
+    RegisterClass(TFrame::StaticClass());
+    RegisterClass(TUnknownComponent::StaticClass());
+    RegisterClass(TUnknownControl::StaticClass());
 }
 
 } // namespace kw

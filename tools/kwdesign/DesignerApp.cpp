@@ -52,6 +52,8 @@ void DrawPointerGlyph(TBitmap& glyph) {
 
 TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : log_(log) {
     ResetWindowSystem();
+    strict_ = options.Strict;
+    rootClass_ = options.RootClass;
     InstallCaptionTextPainter();
     SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
     SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
@@ -274,13 +276,21 @@ void TDesignerApp::NewForm() {
 void TDesignerApp::OpenForm(const std::string& path) {
     if (path.empty())
         throw EFileError("Type the name of the form's file first");
-    TComponent* root = ReadComponentTextFile(path, nullptr, {.Designing = true});
+    ReadOptions read;
+    read.Designing = true;
+    read.Lenient = !strict_;
+    read.RootClass = rootClass_;
+    std::vector<TReadWarning> warnings;
+    read.Warnings = &warnings;
+    TComponent* root = ReadComponentTextFile(path, nullptr, read);
     auto* form = dynamic_cast<TCustomForm*>(root);
     if (!form) {
         const std::string cls = root->ClassName();
         root->Free();
-        throw EReadError(path + " holds a " + cls + ", not a form");
+        throw EReadError(path + " holds a " + cls + ", not a form (--root-class TForm opens it as one)");
     }
+    for (const TReadWarning& w : warnings)
+        log_ << w.Text() << "\n";
     fileName_ = path;
     if (fileEdit_)
         fileEdit_->SetText(path);

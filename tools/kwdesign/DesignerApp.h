@@ -35,6 +35,10 @@ struct TDesignOptions {
     bool Desktop = false; // live: the whole screen in one X11 window (--desktop)
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
+    // Forms of other programs open with placeholders (warnings in the log); --strict
+    // refuses them. --root-class names the class of a root this program lacks.
+    bool Strict = false;
+    std::string RootClass;
 };
 
 class TDesignerApp {
@@ -99,6 +103,8 @@ class TDesignerApp {
     std::unique_ptr<TDesignSurface> surface_;
     std::string fileName_;
     bool closeWarned_ = false; // a close with unsaved changes was refused once
+    bool strict_ = false;
+    std::string rootClass_;
 };
 
 } // namespace kw
