@@ -217,6 +217,8 @@ void TPlayer::Adopt(TComponent* root) {
         design_ = std::make_unique<TDesignState>(form);
     form->Show();
     Drain();
+    // Showing it is the runner's doing, not a change to save.
+    RebaseStoredText(form);
     events_->BindAll();
 }
 

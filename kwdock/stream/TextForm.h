@@ -53,6 +53,10 @@ struct ReadOptions {
 // encoding); only a property that changed since is written anew, and one the file lacked
 // is added when it changed or its class always writes it.
 std::string WriteComponentText(TComponent* root);
+// Takes what `root` and the components it owns hold now as what was read, so that a later
+// write rewrites only what changes from here: for a runner that shows a read form (which
+// makes it visible and may place it) and writes back only what its script changed.
+void RebaseStoredText(TComponent* root);
 // Raises EFileError when the file cannot be written.
 void WriteComponentTextFile(TComponent* root, const std::string& path);
 

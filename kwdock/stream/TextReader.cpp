@@ -156,7 +156,7 @@ class TTextReader {
         stored->LineEnd = LineEndOf(file.Text);
         file_ = std::move(stored);
         try {
-            ReadObject(tree, nullptr, nullptr);
+            ReadObject(tree, nullptr, nullptr, nullptr);
             ResolveFixups();
             // Everything is read: no component is reading any more when the first one
             // hears that loading is done.
@@ -246,9 +246,9 @@ class TTextReader {
         return CreateOf(s, node.ClassName, owner_);
     }
 
-    TComponent* CreateComponent(const TTextObject& node, TComponent* parent) {
+    TComponent* CreateComponent(const TTextObject& node, TComponent* parent, TComponent* owner) {
         if (const TClassInfo* cls = FindCreatableClass(node.ClassName))
-            return CreateOf(*cls, node.ClassName, root_);
+            return CreateOf(*cls, node.ClassName, owner);
         // A placeholder: a control when it has bounds or sits in a control other than the
         // form, else a plain component.
         const bool control = HasAny(node, kBoundsProperties) ||
@@ -256,7 +256,7 @@ class TTextReader {
         const std::string standIn = control ? "TUnknownControl" : "TUnknownComponent";
         const TClassInfo& s = StandIn(node.ClassName, standIn);
         Warn(node.ClassName, "Class " + node.ClassName + " not found: kept as a " + standIn);
-        TComponent* c = CreateOf(s, node.ClassName, root_);
+        TComponent* c = CreateOf(s, node.ClassName, owner);
         if (auto* placeholder = dynamic_cast<TPlaceholder*>(c))
             placeholder->SetWrittenClassName(node.ClassName);
         standIn_ = true;
@@ -290,8 +290,9 @@ class TTextReader {
         return stored;
     }
 
+    // `owner` owns what is read: the root, or inside an inline frame the frame.
     TComponent* ReadObject(const TTextObject& node, TComponent* parent,
-                           const std::shared_ptr<TStoredObject>& parentStored) {
+                           const std::shared_ptr<TStoredObject>& parentStored, TComponent* owner) {
         line_ = node.Line;
         standIn_ = false;
         TComponent* comp = nullptr;
@@ -308,7 +309,7 @@ class TTextReader {
         } else {
             // An inherited component exists already when its ancestor made it.
             if (node.Kind == TTextObject::Type::Inherited && !node.Name.empty())
-                if (TComponent* existing = root_->FindComponent(node.Name)) {
+                if (TComponent* existing = owner->FindComponent(node.Name)) {
                     if (!SameText(existing->ClassName(), node.ClassName))
                         Fail("Component " + node.Name + " is a " + existing->ClassName() +
                              ", not a " + node.ClassName);
@@ -317,7 +318,7 @@ class TTextReader {
                         list_->Add(comp, false);
                 }
             if (!comp)
-                comp = CreateComponent(node, parent);
+                comp = CreateComponent(node, parent, owner);
         }
         const std::shared_ptr<TStoredObject> stored = Keep(*comp, node, parentStored);
         comp->BeginLoading();
@@ -347,7 +348,8 @@ class TTextReader {
             }
         }
         for (const TTextObject& child : node.Children)
-            ReadObject(child, comp, stored);
+            ReadObject(child, comp, stored,
+                       !parent || node.Kind == TTextObject::Type::Inline ? comp : owner);
         return comp;
     }
 
@@ -598,6 +600,15 @@ class TTextReader {
 };
 
 } // namespace
+
+void RebaseStoredText(TComponent* root) {
+    if (!root)
+        return;
+    if (TStoredObject* s = StoredObjectOf(*root))
+        SnapshotValues(*root, *s);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        RebaseStoredText(root->Components(i));
+}
 
 std::string TReadWarning::Text() const {
     return (File.empty() ? std::string("(text)") : File) + ":" + std::to_string(Line) +

@@ -128,14 +128,18 @@ class TTextWriter {
                     continue;
             kids.push_back(x);
         }
-        if (stored && root_)
-            for (int i = 0; i < root_->ComponentCount(); ++i) {
-                TComponent* x = root_->Components(i);
+        // Those the form owns, and inside an inline frame those the frame owns.
+        for (TComponent* owner : {root_, &c}) {
+            if (!stored || !owner || (owner == &c && &c == root_))
+                continue;
+            for (int i = 0; i < owner->ComponentCount(); ++i) {
+                TComponent* x = owner->Components(i);
                 if (x != &c && readInside(x) &&
                     (!x->GetParentComponent() || x->GetParentComponent() == &c) &&
                     std::find(kids.begin(), kids.end(), x) == kids.end())
                     kids.push_back(x);
             }
+        }
         auto mid = std::stable_partition(kids.begin(), kids.end(), readInside);
         std::stable_sort(kids.begin(), mid, [](TComponent* a, TComponent* b) {
             return StoredObjectOf(*a)->Order < StoredObjectOf(*b)->Order;
