@@ -128,6 +128,7 @@ uint64_t ValueFingerprint(const TObject& obj, const TPropInfo& p) {
 
 void SnapshotValues(const TComponent& c, TStoredObject& stored) {
     stored.Values.clear();
+    stored.ReadName = c.Name();
     for (const TFlatProperty& f : FlattenProperties(c))
         stored.Values[LowerCase(f.Path)] = ValueFingerprint(*f.Object, *f.Prop);
 }

@@ -40,7 +40,8 @@ class TStoredObject final : public TStoredText {
     // store its properties otherwise, so nothing is added for it unless it changed.
     bool StandIn = false;
     TTextObject::Type Kind = TTextObject::Type::Object;
-    std::string Name;
+    std::string Name;      // as written
+    std::string ReadName;  // the component's once read (the same unless it was refused)
     std::string ClassName; // as written
     std::string Header;    // the "object" line(s) as read
     std::string Footer;    // the "end" line as read

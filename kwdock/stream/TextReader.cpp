@@ -250,9 +250,11 @@ class TTextReader {
         if (const TClassInfo* cls = FindCreatableClass(node.ClassName))
             return CreateOf(*cls, node.ClassName, owner);
         // A placeholder: a control when it has bounds or sits in a control other than the
-        // form, else a plain component.
-        const bool control = HasAny(node, kBoundsProperties) ||
-                             (parent && parent != root_ && parent->HasParent());
+        // form, and its parent takes controls; else a plain component. Image lists have a
+        // width and a height but are no controls.
+        const bool control =
+            parent && parent->HasParent() && !LowerCase(node.ClassName).ends_with("imagelist") &&
+            (HasAny(node, kBoundsProperties) || parent != root_);
         const std::string standIn = control ? "TUnknownControl" : "TUnknownComponent";
         const TClassInfo& s = StandIn(node.ClassName, standIn);
         Warn(node.ClassName, "Class " + node.ClassName + " not found: kept as a " + standIn);

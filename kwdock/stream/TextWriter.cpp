@@ -91,7 +91,7 @@ class TTextWriter {
             WriteProperties(c, "", indent + 2, 0);
         } else {
             const int delta = indent - stored->Indent;
-            if (c.Name() == stored->Name) {
+            if (c.Name() == stored->ReadName) {
                 out_ += Reindent(stored->Header, delta);
             } else {
                 out_ += Spaces(indent) + Keyword(stored->Kind);
@@ -101,8 +101,12 @@ class TTextWriter {
             }
             WriteKeptProperties(c, *stored, indent + 2, delta);
         }
-        for (TComponent* child : ChildrenOf(c))
-            WriteComponent(*child, indent + 2);
+        for (TComponent* child : ChildrenOf(c)) {
+            // Nested as deep as it was read, however the file indented it.
+            const TStoredObject* inner = StoredObjectOf(*child);
+            WriteComponent(*child, stored && inner ? indent + inner->Indent - stored->Indent
+                                                   : indent + 2);
+        }
         if (stored)
             out_ += Reindent(stored->Footer, indent - stored->Indent);
         else
@@ -129,8 +133,11 @@ class TTextWriter {
             kids.push_back(x);
         }
         // Those the form owns, and inside an inline frame those the frame owns.
-        for (TComponent* owner : {root_, &c}) {
-            if (!stored || !owner || (owner == &c && &c == root_))
+        std::vector<TComponent*> owners{root_};
+        if (&c != root_)
+            owners.push_back(&c);
+        for (TComponent* owner : owners) {
+            if (!stored || !owner)
                 continue;
             for (int i = 0; i < owner->ComponentCount(); ++i) {
                 TComponent* x = owner->Components(i);
