@@ -517,6 +517,17 @@ LONG_PTR SetWindowLongA(HWND h, int index, LONG_PTR value) {
         detail::InvalidateAll(h, true);
         break;
     }
+    case GWL_HWNDPARENT: {
+        // A top-level window's owner; no window comes to own itself through the chain.
+        if (!detail::IsTopLevel(*w))
+            break;
+        const HWND owner = value ? GetAncestorTopLevel(static_cast<HWND>(value)) : 0;
+        for (const WindowRecord* up = Find(owner); up; up = Find(up->owner))
+            if (up == w)
+                return old;
+        w->owner = owner;
+        break;
+    }
     case GWL_USERDATA:
         w->userData = value;
         break;
