@@ -3,6 +3,7 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Clipboard.h"
@@ -112,8 +113,9 @@ struct X11DesktopPresenter::Impl {
 X11DesktopPresenter::X11DesktopPresenter(const std::string& displayName)
     : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
-    const int w = std::max(1, GetSystemMetrics(SM_CXSCREEN));
-    const int h = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+    const TSize screen = ScreenImageSize();
+    const int w = std::max(1, screen.cx);
+    const int h = std::max(1, screen.cy);
     XSetWindowAttributes attributes{};
     attributes.colormap = x.c.colormap;
     attributes.background_pixel = 0;

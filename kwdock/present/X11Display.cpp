@@ -4,6 +4,7 @@
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Timers.h"
 
 // Last: Xlib's macros would clash with the names above.
@@ -421,8 +422,9 @@ TPoint InputForwarder::ScreenPoint(int x, int y, int rootX, int rootY) const {
 }
 
 void InputForwarder::MovePointer(TPoint p) {
-    p.X = std::clamp(p.X, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-    p.Y = std::clamp(p.Y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
+    const TSize screen = ScreenImageSize();
+    p.X = std::clamp(p.X, 0, std::max(0, screen.cx - 1));
+    p.Y = std::clamp(p.Y, 0, std::max(0, screen.cy - 1));
     TPoint now;
     GetCursorPos(now);
     if (now.X != p.X || now.Y != p.Y)
