@@ -218,8 +218,9 @@ bool SetWindowPosImpl(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     return true;
 }
 
+// A maximised top-level window fills the work area, its borders just outside it.
 TRect MaximizedRect(const WindowRecord& w) {
-    TRect area = Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    TRect area = GetWorkArea();
     if (!detail::IsTopLevel(w)) {
         if (const WindowRecord* p = Find(w.parent)) {
             const TRect c = detail::ClientRectInWindow(*p);
