@@ -5,6 +5,7 @@
 #include "kwdock/gfx/GraphicError.h"
 #include "kwdock/gfx/Painter.h"
 #include "kwdock/gfx/PngCodec.h"
+#include "kwdock/win/PixelRuns.h"
 
 #include <algorithm>
 #include <string_view>
@@ -109,14 +110,10 @@ void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
         for (int dy = part.Top; dy < part.Bottom; ++dy) {
             const uint32_t* from = src.Row(dy - r.Top) + (part.Left - r.Left);
             uint32_t* to = p.Span(part.Left, dy);
-            if (keyed) {
-                for (int i = 0; i < count; ++i)
-                    if (const uint32_t px = from[i] & 0xFFFFFF; px != key)
-                        to[i] = px;
-            } else {
-                for (int i = 0; i < count; ++i)
-                    to[i] = from[i] & 0xFFFFFF;
-            }
+            if (keyed)
+                CopyColorPixelsKeyed(to, from, static_cast<std::size_t>(count), key);
+            else
+                CopyColorPixels(to, from, static_cast<std::size_t>(count));
         }
         return;
     }
