@@ -10,6 +10,7 @@
 #include "kwdock/controls/PageControl.h"
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
+#include "kwdock/controls/Splitter.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/controls/UpDown.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -22,7 +23,8 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
         &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TRadioGroup::StaticClass(),
         &TStaticText::StaticClass(),  &TMemo::StaticClass(),     &TComboBox::StaticClass(),
         &TLabeledEdit::StaticClass(), &TImage::StaticClass(),    &TPageControl::StaticClass(),
-        &TBevel::StaticClass(),       &TShape::StaticClass(),    &TUpDown::StaticClass()};
+        &TBevel::StaticClass(),       &TShape::StaticClass(),    &TUpDown::StaticClass(),
+        &TSplitter::StaticClass()};
     return classes;
 }
 

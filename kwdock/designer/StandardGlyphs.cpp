@@ -12,6 +12,7 @@
 #include "kwdock/controls/PageControl.h"
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
+#include "kwdock/controls/Splitter.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/controls/UpDown.h"
 #include "kwdock/designer/DesignClasses.h"
@@ -166,6 +167,16 @@ const std::map<const TClassInfo*, Painter>& Painters() {
                  Line(c, clBtnText, 12 - i, 5 + i, 13 + i, 5 + i);
                  Line(c, clBtnText, 12 - i, 18 - i, 13 + i, 18 - i);
              }
+         }},
+        {&TSplitter::StaticClass(),
+         [](TCanvas& c) {
+             Fill(c, clWindow, Rect(1, 3, 10, 21));
+             Fill(c, clWindow, Rect(14, 3, 23, 21));
+             Line(c, clBtnHighlight, 11, 3, 11, 21);
+             Line(c, clBtnShadow, 13, 3, 13, 21);
+             Line(c, clWindowText, 4, 12, 20, 12);
+             Line(c, clWindowText, 5, 11, 5, 14);
+             Line(c, clWindowText, 19, 11, 19, 14);
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {
