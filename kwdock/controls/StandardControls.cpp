@@ -12,6 +12,7 @@
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/Splitter.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/TrackBar.h"
 #include "kwdock/controls/UpDown.h"
 #include "kwdock/core/ClassRegistry.h"
 
@@ -24,7 +25,7 @@ const std::vector<const TClassInfo*>& StandardControlClasses() {
         &TStaticText::StaticClass(),  &TMemo::StaticClass(),     &TComboBox::StaticClass(),
         &TLabeledEdit::StaticClass(), &TImage::StaticClass(),    &TPageControl::StaticClass(),
         &TBevel::StaticClass(),       &TShape::StaticClass(),    &TUpDown::StaticClass(),
-        &TSplitter::StaticClass()};
+        &TSplitter::StaticClass(),    &TTrackBar::StaticClass(), &TProgressBar::StaticClass()};
     return classes;
 }
 

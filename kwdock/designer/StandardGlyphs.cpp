@@ -14,6 +14,7 @@
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/Splitter.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/TrackBar.h"
 #include "kwdock/controls/UpDown.h"
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/gfx/Bitmap.h"
@@ -177,6 +178,21 @@ const std::map<const TClassInfo*, Painter>& Painters() {
              Line(c, clWindowText, 4, 12, 20, 12);
              Line(c, clWindowText, 5, 11, 5, 14);
              Line(c, clWindowText, 19, 11, 19, 14);
+         }},
+        {&TTrackBar::StaticClass(),
+         [](TCanvas& c) {
+             TRect channel = Rect(2, 10, 22, 14);
+             Frame3D(c, channel, clBtnShadow, clBtnHighlight, 1);
+             RaisedButton(c, Rect(8, 5, 14, 19));
+             for (int x = 3; x < 22; x += 4)
+                 Line(c, clWindowText, x, 20, x, 23);
+         }},
+        {&TProgressBar::StaticClass(),
+         [](TCanvas& c) {
+             TRect r = Rect(1, 8, 23, 17);
+             Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+             for (int x = 2; x < 15; x += 4)
+                 Fill(c, clHighlight, Rect(x, 9, x + 3, 16));
          }},
         {&TImage::StaticClass(),
          [](TCanvas& c) {

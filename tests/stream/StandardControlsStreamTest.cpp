@@ -16,6 +16,7 @@
 #include "kwdock/controls/RadioGroup.h"
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
+#include "kwdock/controls/TrackBar.h"
 #include "kwdock/controls/UpDown.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/gfx/Bitmap.h"
@@ -346,6 +347,34 @@ TEST_F(StandardControlsStreamTest, UpDownsFindTheirAssociateAfterItIsRead) {
     EXPECT_EQ(spin->Left(), 50);
     const std::string written = WriteComponentText(form.get());
     EXPECT_NE(written.find("Associate = Count"), std::string::npos) << written;
+}
+
+TEST_F(StandardControlsStreamTest, TrackBarsTakeTheirPositionBeforeTheirRange) {
+    const std::string text = "object Form1: TForm\n"
+                             "  object Volume: TTrackBar\n"
+                             "    Position = 40\n"
+                             "    Max = 50\n"
+                             "    Orientation = trVertical\n"
+                             "    TickMarks = tmBoth\n"
+                             "  end\n"
+                             "  object Done: TProgressBar\n"
+                             "    Position = 30\n"
+                             "    Orientation = pbVertical\n"
+                             "  end\n"
+                             "end\n";
+    TOwnedPtr<TComponent> form(ReadComponentText(text, nullptr));
+    auto* volume = Find<TTrackBar>(form.get(), "Volume");
+    auto* done = Find<TProgressBar>(form.get(), "Done");
+    ASSERT_TRUE(volume && done);
+    EXPECT_EQ(volume->Position(), 40);
+    EXPECT_EQ(volume->Orientation(), trVertical);
+    EXPECT_EQ(volume->TickMarks(), tmBoth);
+    EXPECT_EQ(done->Position(), 30);
+    EXPECT_EQ(done->Orientation(), trVertical);
+    const std::string written = WriteComponentText(form.get());
+    EXPECT_NE(written.find("Orientation = pbVertical"), std::string::npos) << written;
+    TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
+    EXPECT_EQ(Find<TTrackBar>(again.get(), "Volume")->Position(), 40);
 }
 
 } // namespace
