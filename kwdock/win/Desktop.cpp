@@ -62,14 +62,14 @@ void ResetWindowSystem() {
 Surface ComposeScreen() {
     auto& s = S();
     const TSize size = ScreenImageSize();
-    Surface screen(size.cx, size.cy, GetSysColor(COLOR_BACKGROUND));
+    Surface screen(size.cx, size.cy, GetSysColor(COLOR_BACKGROUND), GetDeviceScale());
     for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
         const WindowRecord* w = Find(*it);
         if (w && detail::Composed(*w))
             screen.Blit(w->surface, w->surface.Bounds(), w->rect.Left, w->rect.Top);
     }
-    const int width = std::min(screen.Width(), s.overlay.Width());
-    for (int y = 0; y < screen.Height() && y < s.overlay.Height(); ++y)
+    const int width = std::min(screen.DeviceWidth(), s.overlay.DeviceWidth());
+    for (int y = 0; y < screen.DeviceHeight() && y < s.overlay.DeviceHeight(); ++y)
         XorPixels(screen.Row(y), s.overlay.Row(y), static_cast<std::size_t>(width));
     for (const ScreenOutline& outline : s.outlines)
         ApplyScreenOutline(screen, outline);
