@@ -3,6 +3,7 @@
 #include "kwdock/core/Strings.h"
 #include "kwdock/win/MessageViews.h"
 #include "kwdock/win/Messages.h"
+#include "kwdock/win/Metrics.h"
 #include "kwdock/win/Window.h"
 
 #include <array>
@@ -83,8 +84,14 @@ LRESULT HitTestAt(HWND window, int x, int y) {
 }
 
 std::optional<TPoint> PartPoint(HWND window, LRESULT code) {
+    TRect whole;
+    if (!GetWindowRect(window, whole))
+        return std::nullopt;
+    // Only what is on the screen: the search stays within the screen's points however
+    // large the window, and a press never lands off the screen.
+    const TRect screen = Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     TRect r;
-    if (!GetWindowRect(window, r) || r.Width() <= 0 || r.Height() <= 0)
+    if (!IntersectRect(r, whole, screen) || r.Width() <= 0 || r.Height() <= 0)
         return std::nullopt;
     auto fits = [&](TPoint p) {
         return PtInRect(r, p) && ScreenHitTest(window, p) == code && Reaches(window, p);
