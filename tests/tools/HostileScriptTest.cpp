@@ -257,6 +257,7 @@ class HugeWindowTest : public HostileScriptTest {
 TEST_F(HugeWindowTest, AWindowWhollyOffTheScreenHasNoPartAndIsNotSearched) {
     Place(2000, 1500);
     EXPECT_EQ(TriedPoints("click-caption ToolBar1.DockForm\n"), 0);
+    EXPECT_EQ(TriedPoints("click-close ToolBar1.DockForm\n"), 0) << "it has no close box either";
     EXPECT_EQ(TriedPoints("drag-edge ToolBar1.DockForm left 5 5\n"), 0);
 }
 
@@ -264,6 +265,8 @@ TEST_F(HugeWindowTest, APartOffTheScreenIsSearchedForOnTheScreenOnly) {
     // Its title bar and frame lie above and left of the screen, which shows only client.
     Place(-100, -100);
     EXPECT_LE(TriedPoints("click-caption ToolBar1.DockForm\n"), ScreenPoints());
+    // A part it does not have at all.
+    EXPECT_LE(TriedPoints("click-close ToolBar1.DockForm\n"), ScreenPoints());
     EXPECT_LE(TriedPoints("drag-edge ToolBar1.DockForm left 5 5\n"), ScreenPoints());
 }
 
