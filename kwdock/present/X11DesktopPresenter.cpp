@@ -3,6 +3,7 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Display.h"
@@ -73,8 +74,9 @@ struct X11DesktopPresenter::Impl {
     }
 
     void MovePointer(int x, int y) {
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
+        const TSize screen = ScreenImageSize();
+        x = std::clamp(x, 0, std::max(0, screen.cx - 1));
+        y = std::clamp(y, 0, std::max(0, screen.cy - 1));
         TPoint now;
         GetCursorPos(now);
         if (now.X != x || now.Y != y)
@@ -123,8 +125,9 @@ struct X11DesktopPresenter::Impl {
 X11DesktopPresenter::X11DesktopPresenter(const std::string& displayName)
     : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
-    const int w = std::max(1, GetSystemMetrics(SM_CXSCREEN));
-    const int h = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+    const TSize screen = ScreenImageSize();
+    const int w = std::max(1, screen.cx);
+    const int h = std::max(1, screen.cy);
     XSetWindowAttributes attributes{};
     attributes.colormap = x.c.colormap;
     attributes.background_pixel = 0;

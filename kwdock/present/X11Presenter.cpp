@@ -4,10 +4,12 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Display.h"
+#include "kwdock/present/X11Monitors.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -68,6 +70,9 @@ struct X11Presenter::Impl {
     std::vector<::Window> stacking; // mapped windows as last restacked, top first
     bool wm = false;
     uint32_t idleWakeMs = 500;
+    std::chrono::steady_clock::time_point lastMonitorRead;
+    std::vector<HWND> displaced; // moved off a monitor that went away, until displacedUntil
+    std::chrono::steady_clock::time_point displacedUntil;
     bool firstFrame = true;
     x11::Clock clock;
     Time lastEventTime = CurrentTime;
@@ -169,12 +174,11 @@ struct X11Presenter::Impl {
         return out;
     }
 
-    // The screen metrics and the work area from the root window.
+    // The screen metrics and the work area from the root window, or from its monitors
+    // where it has several.
     void ReadScreen() {
         XWindowAttributes root;
         XGetWindowAttributes(c.display, c.root, &root);
-        SetSystemMetric(SM_CXSCREEN, root.width);
-        SetSystemMetric(SM_CYSCREEN, root.height);
         TRect area{0, 0, root.width, root.height};
         const std::vector<long> current =
             CardinalProperty(c.root, c.Intern("_NET_CURRENT_DESKTOP"), 1);
@@ -186,7 +190,52 @@ struct X11Presenter::Impl {
             area = Bounds(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
                           static_cast<int>(a[3]));
         }
+        lastMonitorRead = std::chrono::steady_clock::now();
+        std::vector<TMonitorInfo> monitors = x11::ReadMonitors(c.display, c.root, area);
+        // One monitor covering the root is the screen itself.
+        if (monitors.size() == 1 && monitors[0].Bounds == Rect(0, 0, root.width, root.height))
+            monitors.clear();
+        if (!monitors.empty()) {
+            // Set only when changed: a change moves windows off monitors that went away.
+            if (monitors != GetMonitors())
+                Displaced(SetMonitors(monitors));
+            return;
+        }
+        if (MonitorCount() > 1)
+            Displaced(SetMonitors({}));
+        SetSystemMetric(SM_CXSCREEN, root.width);
+        SetSystemMetric(SM_CYSCREEN, root.height);
         SetWorkArea(area);
+    }
+
+    // A window manager may move the windows of a monitor that went away as well, after
+    // they were moved: for a while they are brought back fully onto a work area.
+    void Displaced(const std::vector<HWND>& moved) {
+        displaced = moved;
+        displacedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
+    void KeepDisplacedOnMonitors() {
+        if (displaced.empty())
+            return;
+        if (std::chrono::steady_clock::now() >= displacedUntil) {
+            displaced.clear();
+            return;
+        }
+        for (HWND h : displaced) {
+            TRect r;
+            if (!IsWindowVisible(h) || !GetWindowRect(h, r))
+                continue;
+            if (const TRect to = FitOntoWorkArea(r); to != r)
+                SetWindowPos(h, 0, to.Left, to.Top, to.Width(), to.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    // The server tells of some monitor changes only by their effect, so they are read
+    // again now and then.
+    void PollMonitors() {
+        if (std::chrono::steady_clock::now() - lastMonitorRead >= std::chrono::milliseconds(500))
+            ReadScreen();
     }
 
     // --- Windows -----------------------------------------------------------------------
@@ -648,8 +697,9 @@ struct X11Presenter::Impl {
     // --- Events ------------------------------------------------------------------------
 
     void MovePointer(int x, int y) {
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
+        const TSize screen = ScreenImageSize();
+        x = std::clamp(x, 0, std::max(0, screen.cx - 1));
+        y = std::clamp(y, 0, std::max(0, screen.cy - 1));
         TPoint now;
         GetCursorPos(now);
         if (now.X != x || now.Y != y)
@@ -846,6 +896,8 @@ struct X11Presenter::Impl {
         for (const auto& [xid, size] : configured)
             if (Native* n = FindX(xid))
                 Reconcile(*n, size.first, size.second);
+        PollMonitors();
+        KeepDisplacedOnMonitors();
         CheckFocus();
     }
 
