@@ -3,7 +3,7 @@
 #include "kwdock/core/Strings.h"
 #include "kwdock/win/MessageViews.h"
 #include "kwdock/win/Messages.h"
-#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Window.h"
 
 #include <array>
@@ -88,13 +88,14 @@ std::optional<TPoint> PartPoint(HWND window, LRESULT code) {
     if (!GetWindowRect(window, whole))
         return std::nullopt;
     // Only what is on the screen: the search stays within the screen's points however
-    // large the window, and a press never lands off the screen.
-    const TRect screen = Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // large the window, and a press never lands off every monitor.
     TRect r;
-    if (!IntersectRect(r, whole, screen) || r.Width() <= 0 || r.Height() <= 0)
+    if (!IntersectRect(r, whole, VirtualScreenRect()) || r.Width() <= 0 || r.Height() <= 0)
         return std::nullopt;
+    const bool oneMonitor = MonitorCount() == 1;
     auto fits = [&](TPoint p) {
-        return PtInRect(r, p) && ScreenHitTest(window, p) == code && Reaches(window, p);
+        return PtInRect(r, p) && (oneMonitor || MonitorFromPoint(p, TMonitorDefault::Null) >= 0) &&
+               ScreenHitTest(window, p) == code && Reaches(window, p);
     };
     // The part's middle first: the middle of the close box or caption, the middle of an
     // edge along its length, a corner along the diagonal.

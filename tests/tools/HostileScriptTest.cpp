@@ -10,6 +10,7 @@
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "tests/support/TempDir.h"
 #include "tools/Player.h"
 #include "tools/ScriptFile.h"
@@ -246,7 +247,8 @@ class HugeWindowTest : public HostileScriptTest {
         return hitTests_;
     }
     static int64_t ScreenPoints() {
-        return int64_t{GetSystemMetrics(SM_CXSCREEN)} * GetSystemMetrics(SM_CYSCREEN);
+        const TRect s = VirtualScreenRect();
+        return int64_t{s.Width()} * s.Height();
     }
 
     std::unique_ptr<TPlayer> player_;
