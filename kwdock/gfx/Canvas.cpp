@@ -146,15 +146,18 @@ void TCanvas::DrawText(Painter& p, int x, int y, std::string_view text) {
 }
 
 // On a surface of a device scale the glyphs are rendered at that many times the font's size,
-// on device pixels, in the box that the logical size measured.
+// on device pixels, each at the place the logical size gives it, so that text keeps the
+// box and the layout that the logical size measured.
 void TCanvas::DrawGlyphs(Painter& p, int x, int y, std::u32string_view codes, uint32_t color) {
     const int k = p.Scale();
+    SizedFont& logical = font_.Face();
     SizedFont& face = font_.FaceAt(k);
     const int baseline = y * k + face.Ascent();
-    int pen = x * k;
+    int pen = x;
     for (char32_t c : codes) {
         const Glyph& g = face.GlyphFor(c);
-        const int gx = pen + g.left, gy = baseline - g.top;
+        const int advance = k == 1 ? g.advance : logical.GlyphFor(c).advance;
+        const int gx = pen * k + g.left, gy = baseline - g.top;
         for (int row = 0; row < g.rows; ++row) {
             const uint8_t* cov = g.coverage.data() + static_cast<size_t>(row) * g.width;
             for (int col = 0; col < g.width; ++col) {
@@ -166,7 +169,7 @@ void TCanvas::DrawGlyphs(Painter& p, int x, int y, std::u32string_view codes, ui
                     p.BlendDevice(gx + col, gy + row, color, cov[col]);
             }
         }
-        pen += g.advance;
+        pen += advance;
     }
 }
 
