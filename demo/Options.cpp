@@ -32,8 +32,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
             if (v != "1" && v != "2" && v != "3")
                 throw EArgumentError("--scale wants 1, 2 or 3, not '" + v + "'");
             o.Scale = v[0] - '0';
-        }
-        else
+        } else
             throw EArgumentError("unknown argument '" + a + "' (try --help)");
     }
     return o;

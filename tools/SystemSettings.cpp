@@ -112,8 +112,9 @@ TSetting NeedSetting(std::string_view path) {
         return *s;
     const std::string group(path.substr(0, path.find('.')));
     if (SameText(group, "Screen"))
-        throw EConvertError("Screen has Cursor, NewStyleControls, Monitors, MonitorCount and Scale, not " +
-                            std::string(path.substr(group.size() + 1)));
+        throw EConvertError(
+            "Screen has Cursor, NewStyleControls, Monitors, MonitorCount and Scale, not " +
+            std::string(path.substr(group.size() + 1)));
     if (SameText(group, "Metrics"))
         throw EConvertError("no system metric " + std::string(path.substr(group.size() + 1)) +
                             " (SM_CXFRAME, SM_CYCAPTION, SM_CYSMCAPTION, ...)");

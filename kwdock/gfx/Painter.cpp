@@ -39,8 +39,7 @@ uint32_t* Painter::DeviceAt(int x, int y) const {
     return dc_.surface->Row(y + dc_.origin.Y * scale_) + (x + dc_.origin.X * scale_);
 }
 
-template <class Fn>
-void Painter::ForBlock(int x, int y, Fn&& fn) {
+template <class Fn> void Painter::ForBlock(int x, int y, Fn&& fn) {
     uint32_t* row = At(x, y);
     const auto stride = static_cast<std::size_t>(dc_.surface->Stride());
     for (int j = 0; j < scale_; ++j, row += stride)

@@ -48,8 +48,7 @@ class Painter {
     uint32_t* At(int x, int y) const;
     uint32_t* DeviceAt(int x, int y) const;
     // Applies fn to each device pixel of the logical pixel (x, y), which lies in the clip.
-    template <class Fn>
-    void ForBlock(int x, int y, Fn&& fn);
+    template <class Fn> void ForBlock(int x, int y, Fn&& fn);
     DeviceContext& dc_;
     int scale_ = 1;
     TRect clip_; // context coordinates; always inside the surface and the context's clip

@@ -68,9 +68,15 @@ Surface ComposeScreen() {
         if (w && detail::Composed(*w))
             screen.Blit(w->surface, w->surface.Bounds(), w->rect.Left, w->rect.Top);
     }
-    const int width = std::min(screen.DeviceWidth(), s.overlay.DeviceWidth());
-    for (int y = 0; y < screen.DeviceHeight() && y < s.overlay.DeviceHeight(); ++y)
-        XorPixels(screen.Row(y), s.overlay.Row(y), static_cast<std::size_t>(width));
+    // Only where screen contexts painted: elsewhere the mask is 0.
+    TRect painted;
+    if (IntersectRect(painted, s.overlayPainted, screen.Bounds()) &&
+        IntersectRect(painted, painted, s.overlay.Bounds())) {
+        const int k = screen.Scale();
+        const auto width = static_cast<std::size_t>(painted.Width() * k);
+        for (int y = painted.Top * k; y < painted.Bottom * k; ++y)
+            XorPixels(screen.Row(y) + painted.Left * k, s.overlay.Row(y) + painted.Left * k, width);
+    }
     for (const ScreenOutline& outline : s.outlines)
         ApplyScreenOutline(screen, outline);
     return screen;

@@ -133,8 +133,8 @@ void SetDeviceScale(int scale) {
     auto& s = detail::S();
     for (const HWND h : s.topLevel)
         if (detail::WindowRecord* w = detail::Find(h))
-            w->surface = Surface(w->surface.Width(), w->surface.Height(), GetSysColor(COLOR_WINDOW),
-                                 scale);
+            w->surface =
+                Surface(w->surface.Width(), w->surface.Height(), GetSysColor(COLOR_WINDOW), scale);
     detail::FitScreenImage();
     for (const HWND h : TopLevelWindows())
         if (IsWindow(h))

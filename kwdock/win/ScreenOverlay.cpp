@@ -131,11 +131,13 @@ void ToggleScreenOutline(const ScreenOutline& outline) {
 
 void NoteScreenOverlayPainted(const TRect& screenRect) {
     NoteChanged(screenRect);
+    UnionRect(S().overlayPainted, S().overlayPainted, screenRect);
 }
 
 void ForgetScreenOverlay() {
     auto& s = S();
     s.overlay.Fill(0);
+    s.overlayPainted = {};
     s.outlines.clear();
     s.overlayChanges.clear();
     NoteChanged(s.overlay.Bounds());

@@ -57,8 +57,7 @@ Surface::Surface(int width, int height, uint32_t fill, int scale)
 
 Surface::Surface(const Surface& other)
     : width_(other.width_), height_(other.height_), scale_(other.scale_),
-      stride_(PaddedStride(other.width_)),
-      pixels_(static_cast<size_t>(stride_) * other.height_) {
+      stride_(PaddedStride(other.width_)), pixels_(static_cast<size_t>(stride_) * other.height_) {
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
     SurfaceTrafficCounters().copiedBytes +=
         static_cast<uint64_t>(width_) * height_ * sizeof(uint32_t);
@@ -117,8 +116,10 @@ void Surface::Reallocate(int stride, int rows, uint32_t fill) {
 }
 
 void Surface::Resize(int width, int height, uint32_t fill) {
-    width = static_cast<int>(std::min<int64_t>(int64_t{std::max(0, width)} * scale_, INT32_MAX / 2));
-    height = static_cast<int>(std::min<int64_t>(int64_t{std::max(0, height)} * scale_, INT32_MAX / 2));
+    width =
+        static_cast<int>(std::min<int64_t>(int64_t{std::max(0, width)} * scale_, INT32_MAX / 2));
+    height =
+        static_cast<int>(std::min<int64_t>(int64_t{std::max(0, height)} * scale_, INT32_MAX / 2));
     width -= width % scale_;
     height -= height % scale_;
     if (width == width_ && height == height_)
@@ -237,8 +238,7 @@ void Surface::BlitScaled(const Surface& src, const TRect& from, int x, int y) {
         for (int dx = 0; dx < d.Width() * k; ++dx)
             to[dx] = from_row[sx0 + int64_t{dx} * j / k];
     }
-    SurfaceTrafficCounters().pixelsWritten +=
-        static_cast<uint64_t>(d.Width()) * k * d.Height() * k;
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * k * d.Height() * k;
 }
 
 Surface Surface::Scaled(int scale) const {

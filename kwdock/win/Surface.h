@@ -58,9 +58,7 @@ class Surface {
     // step of a pixel costs what it exposes, not the whole area.
     void Resize(int width, int height, uint32_t fill = 0);
 
-    bool Contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < Width() && y < Height();
-    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     // Out-of-range reads give 0 and writes are ignored. A logical pixel reads as its
     // top-left device pixel and is written whole.
     uint32_t Pixel(int x, int y) const {

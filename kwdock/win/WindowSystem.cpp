@@ -23,6 +23,7 @@ void FitScreenImage() {
     if (overlay.Width() != size.cx || overlay.Height() != size.cy ||
         overlay.Scale() != GetDeviceScale()) {
         overlay = Surface(size.cx, size.cy, 0, GetDeviceScale());
+        S().overlayPainted = {};
         ForgetScreenOverlay();
     }
 }
