@@ -275,6 +275,9 @@ class TkwDockBar : public TCustomPanel {
     // Decides which listed children the chevron hides, before a placing pass over `rect`.
     void PlanOverflow(const TRect& rect, TAlignChildren mode);
     void PaintChevron();
+    // At design time, bounds given to a bar in rows by anything but the rows themselves
+    // (the designer moving it) place it into the rows at that spot; true when they did.
+    bool PlacedByDesigner(int left, int top, int width, int height);
     // The bar's shape docked at `edge`, `along` being the parent's extent along that edge:
     // the fixed DockHeight (DockWidth at a side), or, with opAutoSize or no fixed size, the
     // preferred size of the docked arrangement (`measured`). SetDock and the drag's outline

@@ -247,11 +247,24 @@ int Span(TDockAlign edge, const TRect& area) {
     return RowAccess::Horizontal(edge) ? area.Width() : area.Height();
 }
 
+// Above 0 while the arranger sets the bounds of the bars it places.
+int gPlacingRows = 0;
+
 class TDockRows final : public TEdgeRows {
   public:
-    void PlaceRows(TWinControl&, TAlign align, const std::vector<TControl*>& controls,
+    void PlaceRows(TWinControl& parent, TAlign align, const std::vector<TControl*>& given,
                    TRect& rect) override {
+        ++gPlacingRows;
+        struct Done {
+            ~Done() { --gPlacingRows; }
+        } done;
         const TDockAlign edge = EdgeOf(align);
+        // Bars of equal DockPos stand in child order, not in the order of the alignment,
+        // which puts the control being aligned first.
+        std::vector<TControl*> controls;
+        for (int i = 0; i < parent.ControlCount(); ++i)
+            if (std::find(given.begin(), given.end(), parent.Controls(i)) != given.end())
+                controls.push_back(parent.Controls(i));
         std::vector<TkwDockBar*> bars;
         std::vector<detail::RowItem> items;
         for (TControl* c : controls)
@@ -402,6 +415,24 @@ void DropIntoRow(TkwDockBar& bar, TWinControl& parent, const TRowDropTarget& tar
     if (from != target.edge && from != dkFloat)
         RenumberRows(parent, from);
     parent.Realign();
+}
+
+bool TkwDockBar::PlacedByDesigner(int left, int top, int width, int height) {
+    TWinControl* parent = Parent();
+    if (!Designing() || gPlacingRows > 0 || !EdgeRows() || !parent || Loading() ||
+        (left == Left() && top == Top()))
+        return false;
+    // The bar's middle across the edge and its start along it say where it goes.
+    const bool horizontal = FDock == dkTop || FDock == dkBottom;
+    const TPoint at = horizontal ? TPoint{left, Saturate(int64_t{top} + height / 2)}
+                                 : TPoint{Saturate(int64_t{left} + width / 2), top};
+    const TRowDropTarget target = RowDropTargetAt(*this, *parent, FDock, at, 0);
+    for (const TRowDropTarget::Place& p : target.places) {
+        RowAccess::Row(*p.bar) = p.row;
+        RowAccess::Pos(*p.bar) = p.pos;
+    }
+    parent->Realign();
+    return true;
 }
 
 void RenumberRows(TWinControl& parent, TDockAlign edge) {
