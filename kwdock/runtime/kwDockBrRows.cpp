@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace kw {
@@ -249,6 +250,8 @@ int Span(TDockAlign edge, const TRect& area) {
 
 // Above 0 while the arranger sets the bounds of the bars it places.
 int gPlacingRows = 0;
+// Layouts of one edge's rows in one alignment pass before the rows stay as they are.
+constexpr int kMaxRowPasses = 3;
 
 class TDockRows final : public TEdgeRows {
   public:
@@ -266,18 +269,36 @@ class TDockRows final : public TEdgeRows {
             if (std::find(given.begin(), given.end(), parent.Controls(i)) != given.end())
                 controls.push_back(parent.Controls(i));
         std::vector<TkwDockBar*> bars;
-        std::vector<detail::RowItem> items;
+        std::vector<std::shared_ptr<bool>> alive;
         for (TControl* c : controls)
             if (auto* bar = dynamic_cast<TkwDockBar*>(c)) {
                 bars.push_back(bar);
-                items.push_back(RowAccess::Item(*bar, edge));
+                alive.push_back(bar->AliveToken());
             }
         const TRect area = rect;
-        const std::vector<detail::RowSpot> spots = detail::LayoutRows(items, Span(edge, area));
-        for (size_t i = 0; i < bars.size(); ++i) {
-            RowAccess::Area(*bars[i]) = area;
-            const TRect b = SpotBounds(edge, area, spots[i], items[i].thickness);
-            bars[i]->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+        const bool horizontal = RowAccess::Horizontal(edge);
+        std::vector<detail::RowSpot> spots;
+        // A bar that sizes itself anew when placed (opAutoSize) changes its row's thickness
+        // after the layout read it: the rows are laid out again, a few times at most.
+        for (int pass = 0; pass < kMaxRowPasses; ++pass) {
+            std::vector<detail::RowItem> items;
+            for (size_t i = 0; i < bars.size(); ++i)
+                items.push_back(*alive[i] ? RowAccess::Item(*bars[i], edge) : detail::RowItem{});
+            spots = detail::LayoutRows(items, Span(edge, area));
+            for (size_t i = 0; i < bars.size(); ++i) {
+                if (!*alive[i] || bars[i]->Parent() != &parent)
+                    continue;
+                RowAccess::Area(*bars[i]) = area;
+                const TRect b = SpotBounds(edge, area, spots[i], items[i].thickness);
+                bars[i]->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+            }
+            bool settled = true;
+            for (size_t i = 0; i < bars.size(); ++i)
+                if (*alive[i] && bars[i]->Parent() == &parent &&
+                    (horizontal ? bars[i]->Height() : bars[i]->Width()) != items[i].thickness)
+                    settled = false;
+            if (settled)
+                break;
         }
         const int depth = detail::RowsThickness(spots);
         switch (edge) {
