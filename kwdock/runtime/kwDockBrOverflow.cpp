@@ -2,6 +2,7 @@
 // short for them hides, the chevron drawn at its end, and the menu that lists the hidden
 // tools.
 
+#include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
@@ -156,6 +157,8 @@ void TkwDockBar::ClickChevron() {
                 tool->OnClick()(tool);
         });
         item.SetEnabled(tool->Enabled());
+        if (const auto* button = dynamic_cast<const TSpeedButton*>(tool))
+            item.SetGlyph(button->Glyph(), button->NumGlyphs());
     }
     // Below a row's chevron, beside a column's.
     const bool row = FDock == dkTop || FDock == dkBottom;
