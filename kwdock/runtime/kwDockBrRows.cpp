@@ -419,8 +419,14 @@ TRowDropTarget RowDropTargetAt(TkwDockBar& bar, TWinControl& parent, TDockAlign 
     const std::vector<detail::RowSpot> after = detail::LayoutRows(now.items, Span(edge, a));
     const detail::RowSpot& spot = after[static_cast<size_t>(moved)];
     target.outline = SpotBounds(edge, a, spot, now.items[static_cast<size_t>(moved)].thickness);
-    for (size_t i = 0; i < now.bars.size(); ++i)
+    for (size_t i = 0; i < now.bars.size(); ++i) {
         target.places.push_back({now.bars[i], now.items[i].row, after[i].offset});
+        if (static_cast<int>(i) == moved || after[i].row != spot.row)
+            continue;
+        const TRect place = SpotBounds(edge, a, after[i], now.items[i].thickness);
+        if (place != now.bars[i]->BoundsRect())
+            target.movedAside.push_back(place);
+    }
     return target;
 }
 

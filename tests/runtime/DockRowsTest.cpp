@@ -289,6 +289,12 @@ TEST_F(DockRowsDragTest, TheOutlineShowsTheBarsPlaceInTheRow) {
     expected = Bounds(38, a->Height(), c->Width(), c->Height());
     OffsetRect(expected, origin.X, origin.Y);
     EXPECT_EQ(OutlineOnScreen().rect, expected);
+    // Over a's first half: the outline before a, and a's outline where it would move.
+    const TPoint r = form->ClientToScreen(TPoint{7, a->Height() / 2});
+    InjectMouseMove(r.X, r.Y);
+    expected = Bounds(5, 0, c->Width() + a->Width(), a->Height());
+    OffsetRect(expected, origin.X, origin.Y);
+    EXPECT_EQ(OutlineOnScreen().rect, expected) << "the bar moved aside is shown";
     c->CancelDrag();
     EXPECT_EQ(OverlayChangedPixels(), 0u);
     EXPECT_EQ(c->DockPos(), 450) << "a cancelled drag moves nothing";
