@@ -5,6 +5,7 @@
 #include "kwdock/core/Placeholder.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/DecodeBudget.h"
 #include "kwdock/stream/StoredObject.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/stream/TextTree.h"
@@ -622,6 +623,8 @@ std::string TReadWarning::Text() const {
 TComponent* ReadComponentText(const std::string& text, TComponent* owner,
                               const ReadOptions& options) {
     const TTextFile file = ParseTextFile(text);
+    // The form's pictures share one bound on what they decode.
+    TDecodeBudget budget(options.PixelBudget);
     return TTextReader(owner, options).Read(file);
 }
 
