@@ -104,8 +104,8 @@ class TTextWriter {
         for (TComponent* child : ChildrenOf(c)) {
             // Nested as deep as it was read, however the file indented it.
             const TStoredObject* inner = StoredObjectOf(*child);
-            WriteComponent(*child, stored && inner ? indent + inner->Indent - stored->Indent
-                                                   : indent + 2);
+            WriteComponent(*child,
+                           stored && inner ? indent + inner->Indent - stored->Indent : indent + 2);
         }
         if (stored)
             out_ += Reindent(stored->Footer, indent - stored->Indent);
@@ -217,9 +217,8 @@ class TTextWriter {
             std::string text = PropertyLine(f, indent);
             if (text.empty())
                 continue;
-            auto at = std::find_if(lines.begin(), lines.end(), [i](const Line& l) {
-                return l.Declared > static_cast<int>(i);
-            });
+            auto at = std::find_if(lines.begin(), lines.end(),
+                                   [i](const Line& l) { return l.Declared > static_cast<int>(i); });
             lines.insert(at, {std::move(text), static_cast<int>(i)});
         }
         for (const Line& l : lines)

@@ -7,12 +7,11 @@
 #include "kwdock/gfx/JpegCodec.h"
 #include "kwdock/gfx/PngCodec.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <string>
 #include <sys/resource.h>
