@@ -141,8 +141,13 @@ class TTextWriter {
                 continue;
             for (int i = 0; i < owner->ComponentCount(); ++i) {
                 TComponent* x = owner->Components(i);
-                if (x != &c && readInside(x) &&
-                    (!x->GetParentComponent() || x->GetParentComponent() == &c) &&
+                // Also one whose parent now lies outside the form (a floating bar's window):
+                // it is written where it was read rather than lost.
+                const TComponent* parent = x->GetParentComponent();
+                const bool placed =
+                    !parent || parent == &c ||
+                    (parent != root_ && parent->Owner() != root_ && parent->Owner() != &c);
+                if (x != &c && readInside(x) && placed &&
                     std::find(kids.begin(), kids.end(), x) == kids.end())
                     kids.push_back(x);
             }
