@@ -25,6 +25,7 @@ void RegisterControlClasses() {
     RegisterClass(TListBox::StaticClass());
     RegisterClass(TScrollBar::StaticClass());
     RegisterClass(TTabControl::StaticClass());
+    RegisterStandardControlClasses();
     // What stored forms of other programs need: stand-ins for roots and unknown classes.
     RegisterClass(TDataModule::StaticClass());
     RegisterClass(TFrame::StaticClass());

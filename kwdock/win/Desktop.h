@@ -54,8 +54,9 @@ void InjectKeyWithText(UINT virtualKey, bool down, const std::string& typed);
 void InjectText(const std::string& utf8);
 
 // What the pointer is doing on behalf of the default handling: nothing, moving a window
-// by its caption, sizing it by an edge or corner, or holding its close box.
-enum class TrackingMode { None, Move, Size, CloseBox };
+// by its caption, sizing it by an edge or corner, holding its close box, or holding its
+// minimise or maximise button (released over it, the button acts).
+enum class TrackingMode { None, Move, Size, CloseBox, CaptionButton };
 TrackingMode CurrentTracking();
 HWND TrackedWindow();
 
@@ -71,7 +72,8 @@ uint32_t ScreenPixel(int x, int y);
 // Pixels where the overlay changes the screen (non-zero mask entries).
 std::size_t OverlayChangedPixels();
 void ClearScreenOverlay();
-// The overlay's XOR mask, the size of the screen (0 where it changes nothing).
+// The overlay's XOR mask, the size of the screen (0 where it changes nothing): the painted
+// layer with the focus outlines applied (ScreenOverlay.h), built when asked for.
 const Surface& ScreenOverlay();
 // The surface a top-level window paints into (its whole window rectangle); null for
 // children and dead windows.

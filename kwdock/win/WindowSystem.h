@@ -3,6 +3,7 @@
 
 #include "kwdock/core/Geometry.h"
 #include "kwdock/win/Desktop.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Surface.h"
 #include "kwdock/win/Timers.h"
 #include "kwdock/win/Types.h"
@@ -62,10 +63,11 @@ struct Timer {
 struct Tracking {
     TrackingMode mode = TrackingMode::None;
     HWND window = 0;
-    WPARAM edge = 0; // WMSZ_* while sizing
-    TPoint start;    // pointer at the press, screen coordinates
-    TRect startRect; // window rectangle at the press, screen coordinates
-    TPoint minTrack; // from WM_GETMINMAXINFO
+    WPARAM edge = 0;    // WMSZ_* while sizing
+    LRESULT button = 0; // HTMINBUTTON or HTMAXBUTTON while holding one
+    TPoint start;       // pointer at the press, screen coordinates
+    TRect startRect;    // window rectangle at the press, screen coordinates
+    TPoint minTrack;    // from WM_GETMINMAXINFO
     TPoint maxTrack;
 };
 
@@ -99,7 +101,10 @@ struct State {
     uint64_t timerOrder = 0;
     UINT_PTR nextTimerId = 0x1000;
     bool advancing = false;
-    Surface overlay; // XOR mask over the screen
+    Surface overlay;                     // XOR mask over the screen: what screen contexts painted
+    std::vector<ScreenOutline> outlines; // focus outlines drawn there, XOR-ed on top of it
+    Surface overlayView;                 // both layers, built when asked for
+    std::vector<TRect> overlayChanges;   // screen rectangles changed since last taken
     CaptionTextPainter captionPainter;
     int sendDepth = 0;
     std::map<HDC, HWND> contexts; // contexts handed out, with the top-level window whose
@@ -126,6 +131,8 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 TRect ClientRectInWindow(const WindowRecord& w);
 bool CaptionRectInWindow(const WindowRecord& w, TRect& r);
 bool CloseBoxRectInWindow(const WindowRecord& w, TRect& r);
+// HTCLOSE, HTMAXBUTTON or HTMINBUTTON.
+bool CaptionButtonRectInWindow(const WindowRecord& w, LRESULT which, TRect& r);
 LRESULT DefaultHitTest(const WindowRecord& w, TPoint screen);
 void DefaultNcPaint(HWND h);
 
