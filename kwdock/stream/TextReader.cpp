@@ -348,8 +348,8 @@ class TTextReader {
             } catch (const EReadError& e) {
                 if (!options_.Lenient)
                     throw;
-                Warn(comp->ClassName() + "." + p.Name + "\x02",
-                     WithoutLine(e) + ": kept as written");
+                // Per component: a value that cannot be read is the component's own.
+                Warn(ComponentPath(*comp, p.Name) + "\x02", WithoutLine(e) + ": kept as written");
             }
         }
         for (const TTextObject& child : node.Children)
