@@ -61,6 +61,9 @@ std::string WriteComponentText(TComponent* root);
 // write rewrites only what changes from here: for a runner that shows a read form (which
 // makes it visible and may place it) and writes back only what its script changed.
 void RebaseStoredText(TComponent* root);
+// Drops what was kept of the text `root` and the components it owns were read from: the
+// next write is in this writer's own layout, as for components made in code.
+void ForgetStoredText(TComponent* root);
 // Raises EFileError when the file cannot be written.
 void WriteComponentTextFile(TComponent* root, const std::string& path);
 

@@ -615,6 +615,14 @@ void RebaseStoredText(TComponent* root) {
         RebaseStoredText(root->Components(i));
 }
 
+void ForgetStoredText(TComponent* root) {
+    if (!root)
+        return;
+    root->SetStoredText(nullptr);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        ForgetStoredText(root->Components(i));
+}
+
 std::string TReadWarning::Text() const {
     return (File.empty() ? std::string("(text)") : File) + ":" + std::to_string(Line) +
            ": warning: " + Message;

@@ -267,6 +267,16 @@ TEST_F(StoredFormFidelity, AFormWrittenByThisWriterIsWrittenTheSameAfterReading)
     const std::string written = WriteComponentText(form.get());
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
+
+    // A foreign form, once what was read is forgotten, is written in this writer's layout.
+    TOwnedPtr<TComponent> foreign(ReadComponentText(
+        "object Made: TForm\r\n  Caption =   'Made in code'\r\n  object Panel1: TPanel\r\n"
+        "  end\r\nend\r\n",
+        nullptr));
+    ForgetStoredText(foreign.get());
+    static_cast<TForm*>(foreign.get())
+        ->SetBounds(form->Left(), form->Top(), form->Width(), form->Height());
+    EXPECT_EQ(WriteComponentText(foreign.get()), written);
 }
 
 // --- The form's own properties --------------------------------------------------------
