@@ -88,6 +88,9 @@ void TCustomForm::ScaleForPixelsPerInch() {
     ScaleControl(*this, kScreenPixelsPerInch, from, false);
     SetClientWidth(width);
     SetClientHeight(height);
+    // Its values are the screen's now; a writer that finds the file's density changed
+    // writes the whole form anew once anything else changes.
+    pixelsPerInch_ = kScreenPixelsPerInch;
 }
 
 void TCustomForm::PlaceOnFirstShow() {

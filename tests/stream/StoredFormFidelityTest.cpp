@@ -356,7 +356,7 @@ end
 }
 
 TEST_F(StoredFormFidelity, MenuScaledAndFormStyleAreKept) {
-    TOwnedPtr<TComponent> root(ReadComponentText(R"(object F: TForm
+    const std::string text = R"(object F: TForm
   ClientHeight = 240
   ClientWidth = 400
   FormStyle = fsStayOnTop
@@ -371,8 +371,8 @@ TEST_F(StoredFormFidelity, MenuScaledAndFormStyleAreKept) {
   object Menu1: TPopupMenu
   end
 end
-)",
-                                                 nullptr));
+)";
+    TOwnedPtr<TComponent> root(ReadComponentText(text, nullptr));
     auto* form = static_cast<TForm*>(root.get());
     // Designed at 120 pixels per inch: scaled to the screen's 96.
     EXPECT_EQ(form->ClientWidth(), 320);
@@ -381,7 +381,21 @@ end
                   ? static_cast<TPanel*>(form->FindComponent("P"))->BoundsRect()
                   : TRect{},
               Rect(8, 16, 88, 56));
-    EXPECT_EQ(form->PixelsPerInch(), 120);
+    // Its sizes are the screen's now; unchanged, it is written as read, and a change to
+    // anything else is one line; once a size changes it is written anew at the screen's
+    // density, so that no size is written in the wrong units.
+    EXPECT_EQ(form->PixelsPerInch(), 96);
+    EXPECT_EQ(WriteComponentText(form), text);
+    auto* panel = static_cast<TPanel*>(form->FindComponent("P"));
+    panel->SetTag(3);
+    EXPECT_EQ(WriteComponentText(form),
+              Replaced(text, "    Left = 10\n", "    Tag = 3\n    Left = 10\n"));
+    panel->SetLeft(9);
+    const std::string changed = WriteComponentText(form);
+    EXPECT_EQ(changed.find("PixelsPerInch"), std::string::npos) << changed;
+    EXPECT_NE(changed.find("    Left = 9\n    Top = 16\n    Width = 80\n    Height = 40\n"),
+              std::string::npos)
+        << changed;
     // The menu is a reference, cleared when the menu goes.
     ASSERT_NE(form->Menu(), nullptr);
     EXPECT_EQ(form->Menu()->Name(), "Menu1");
