@@ -137,6 +137,8 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     DestroyWindow(origin);
     SetHandleOrigin(origin);
     InstallCaptionTextPainter();
+    if (options.Scale > 0)
+        SetDeviceScale(options.Scale);
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
         SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
