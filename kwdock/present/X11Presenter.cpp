@@ -4,12 +4,14 @@
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Clipboard.h"
 #include "kwdock/present/X11Display.h"
 #include "kwdock/present/X11Monitors.h"
+#include "kwdock/present/X11Outline.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -103,6 +105,18 @@ struct X11Presenter::Impl {
     std::unique_ptr<x11::Image> overlayImage;
     TRect overlayRect;
     bool overlayMapped = false;
+    // The painted layer had pixels when last looked at: the overlay is shown from the
+    // whole mask then, else from its one outline.
+    bool paintSeen = false;
+    // The one outline as shown: its strips (the shape) and its runs (the pixels).
+    struct Outline {
+        bool shown = false;
+        std::vector<TRect> strips;
+        std::vector<x11::OutlineRun> runs;
+    } outline;
+    Pixmap checker = 0; // 1 where x + y is even, a little larger than the screen
+    TSize checkerSize;
+    std::size_t firstRequest = 0;
 
     explicit Impl(const std::string& name) : c(name) {}
 
@@ -119,6 +133,8 @@ struct X11Presenter::Impl {
             XDestroyWindow(c.display, n->xid);
         if (overlay)
             XDestroyWindow(c.display, overlay);
+        if (checker)
+            XFreePixmap(c.display, checker);
         if (gc)
             XFreeGC(c.display, gc);
         XSync(c.display, False);
@@ -590,12 +606,12 @@ struct X11Presenter::Impl {
         XSetWindowAttributes a{};
         a.override_redirect = True;
         a.colormap = c.colormap;
-        a.background_pixel = 0;
+        a.background_pixmap = 0; // none: what the server exposes waits for our pixels
         a.border_pixel = 0;
         a.event_mask = ExposureMask;
         overlay = XCreateWindow(
             c.display, c.root, 0, 0, 1, 1, 0, c.depth, InputOutput, c.visual,
-            CWOverrideRedirect | CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &a);
+            CWOverrideRedirect | CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &a);
         // Input passes through to what lies below.
         XShapeCombineRectangles(c.display, overlay, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
                                 Unsorted);
@@ -654,9 +670,143 @@ struct X11Presenter::Impl {
         return shape;
     }
 
-    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
-    // override-redirect window shaped to them; only those pixels travel.
+    static bool AnyPixel(const Surface& s, const TRect& r) {
+        TRect part;
+        if (!IntersectRect(part, r, s.Bounds()))
+            return false;
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            const uint32_t* row = s.Row(y);
+            for (int x = part.Left; x < part.Right; ++x)
+                if (row[x])
+                    return true;
+        }
+        return false;
+    }
+
+    // Shows the overlay in one override-redirect window shaped to its pixels: focus outlines
+    // (a drag) from their rectangles, anything else from the whole mask.
     bool SyncOverlay(bool windowsChanged) {
+        const std::vector<TRect> changes = TakeScreenOverlayChanges();
+        const Surface& paint = ScreenOverlayPaint();
+        if (paintSeen) {
+            paintSeen = AnyPixel(paint, paint.Bounds());
+        } else {
+            for (const TRect& r : changes)
+                paintSeen = paintSeen || AnyPixel(paint, r);
+        }
+        if (!paintSeen)
+            if (const auto strips = x11::OutlinesStrips(ScreenOutlines(), ScreenRect()))
+                return SyncOutline(*strips, windowsChanged);
+        outline = {};
+        return SyncOverlayMask(windowsChanged);
+    }
+
+    static TRect ScreenRect() {
+        return Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
+
+    Pixmap Checker() {
+        const TSize wanted{GetSystemMetrics(SM_CXSCREEN) + 2, GetSystemMetrics(SM_CYSCREEN) + 2};
+        if (checker && checkerSize.cx >= wanted.cx && checkerSize.cy >= wanted.cy)
+            return checker;
+        if (checker)
+            XFreePixmap(c.display, checker);
+        static const char bits[] = {0x01, 0x02}; // (0, 0) and (1, 1) set
+        const Pixmap tile = XCreateBitmapFromData(c.display, c.root, bits, 2, 2);
+        checkerSize = wanted;
+        checker = XCreatePixmap(c.display, c.root, static_cast<unsigned>(wanted.cx),
+                                static_cast<unsigned>(wanted.cy), 1);
+        XGCValues v{};
+        v.fill_style = FillTiled;
+        v.tile = tile;
+        GC fill = XCreateGC(c.display, checker, GCFillStyle | GCTile, &v);
+        XFillRectangle(c.display, checker, fill, 0, 0, static_cast<unsigned>(wanted.cx),
+                       static_cast<unsigned>(wanted.cy));
+        XFreeGC(c.display, fill);
+        XFreePixmap(c.display, tile);
+        return checker;
+    }
+
+    // The outline's runs, filled one colour at a time; only where `exposed` (window
+    // coordinates) says, when given.
+    void FillRuns(const TRect* exposed) {
+        std::map<uint32_t, std::vector<XRectangle>> byColor;
+        for (const x11::OutlineRun& run : outline.runs) {
+            TRect r = run.rect;
+            OffsetRect(r, -overlayRect.Left, -overlayRect.Top);
+            if (exposed && !IntersectRect(r, r, *exposed))
+                continue;
+            byColor[run.color].push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                                          static_cast<unsigned short>(r.Width()),
+                                          static_cast<unsigned short>(r.Height())});
+        }
+        for (const auto& [color, rects] : byColor) {
+            XSetForeground(c.display, gc, c.Encode(color));
+            XFillRectangles(c.display, overlay, gc, const_cast<XRectangle*>(rects.data()),
+                            static_cast<int>(rects.size()));
+            rectsSent += rects.size();
+        }
+    }
+
+    // Outlines apart from each other (a drag's thick frame is three, nested): the window
+    // shaped to their edge strips cut to every other pixel by the checkerboard, and filled
+    // with their runs; nothing travels while they stay put over the same pixels.
+    bool SyncOutline(std::vector<TRect> strips, bool windowsChanged) {
+        overlayShown = {};
+        if (strips.empty()) {
+            const bool was = overlayMapped;
+            if (overlayMapped)
+                XUnmapWindow(c.display, overlay);
+            overlayMapped = false;
+            outline = {};
+            return was;
+        }
+        const bool shapeChanged = !outline.shown || strips != outline.strips;
+        if (!shapeChanged && !windowsChanged)
+            return false;
+        std::vector<x11::OutlineRun> runs =
+            x11::OutlineRuns(strips, [](int x, int y) { return ScreenPixel(x, y); });
+        if (!shapeChanged && runs == outline.runs)
+            return false;
+        if (!overlay)
+            MakeOverlay();
+        if (shapeChanged) {
+            TRect box = strips.front();
+            for (const TRect& r : strips)
+                UnionRect(box, box, r);
+            if (box != overlayRect) {
+                overlayRect = box;
+                XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
+                                  static_cast<unsigned>(box.Width()),
+                                  static_cast<unsigned>(box.Height()));
+            }
+            std::vector<XRectangle> inBox;
+            for (const TRect& r : strips)
+                inBox.push_back({static_cast<short>(r.Left - box.Left),
+                                 static_cast<short>(r.Top - box.Top),
+                                 static_cast<unsigned short>(r.Width()),
+                                 static_cast<unsigned short>(r.Height())});
+            XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
+                                    static_cast<int>(inBox.size()), ShapeSet, Unsorted);
+            // Window pixel (x, y) is screen (x + Left, y + Top): the mask's offset keeps
+            // the screen's parity.
+            XShapeCombineMask(c.display, overlay, ShapeBounding, -((box.Left + box.Top) & 1), 0,
+                              Checker(), ShapeIntersect);
+        }
+        outline.shown = true;
+        outline.strips = std::move(strips);
+        outline.runs = std::move(runs);
+        FillRuns(nullptr);
+        if (!overlayMapped) {
+            XMapRaised(c.display, overlay);
+            overlayMapped = true;
+        }
+        return true;
+    }
+
+    // The overlay from its whole mask: the window shaped to the changed pixels, which are
+    // put as they are.
+    bool SyncOverlayMask(bool windowsChanged) {
         OverlayShape shape = ShapeOf(ScreenOverlay());
         const bool maskChanged = !(shape == overlayShown);
         if (!maskChanged && !(windowsChanged && overlayMapped))
@@ -679,8 +829,8 @@ struct X11Presenter::Impl {
             XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
                               static_cast<unsigned>(box.Width()),
                               static_cast<unsigned>(box.Height()));
-            overlayImage->Resize(box.Width(), box.Height());
         }
+        overlayImage->Resize(box.Width(), box.Height());
         std::vector<XRectangle> inBox;
         for (const TRect& r : shape.rects)
             inBox.push_back(
@@ -907,10 +1057,13 @@ struct X11Presenter::Impl {
                 continue;
             }
             if (e.xany.window == overlay && overlay) {
-                if (e.type == Expose)
-                    overlayImage->Put(
-                        overlay, gc,
-                        Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
+                // Answered with what it exposes.
+                const TRect exposed =
+                    Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+                if (e.type == Expose && outline.shown)
+                    FillRuns(&exposed);
+                else if (e.type == Expose)
+                    overlayImage->Put(overlay, gc, exposed);
                 continue;
             }
             if (e.type == MappingNotify) {
@@ -997,6 +1150,7 @@ X11Presenter::X11Presenter(const std::string& displayName)
     x.ReadScreen();
     x.cursor = x.c.CursorFor(GetCursor());
     XFlush(x.c.display);
+    x.firstRequest = static_cast<std::size_t>(XNextRequest(x.c.display));
 }
 
 X11Presenter::~X11Presenter() = default;
@@ -1046,6 +1200,10 @@ std::size_t X11Presenter::RectanglesSent() const {
 
 std::size_t X11Presenter::PixelsSent() const {
     return impl_->pixelsSent;
+}
+
+std::size_t X11Presenter::RequestsSent() const {
+    return static_cast<std::size_t>(XNextRequest(impl_->c.display)) - impl_->firstRequest;
 }
 
 bool X11Presenter::ShowChanges() {
