@@ -41,18 +41,17 @@ std::optional<std::vector<TRect>> OutlinesStrips(const std::vector<ScreenOutline
 }
 
 std::vector<OutlineRun> OutlineRuns(const std::vector<TRect>& strips,
-                                    const std::function<uint32_t(int x, int y)>& pixel) {
+                                    const std::function<uint32_t(int x, int y)>& under) {
     std::vector<OutlineRun> runs;
     for (const TRect& s : strips) {
-        const bool row = s.Height() == 1;
+        const bool row = s.Width() >= s.Height();
         const int length = row ? s.Width() : s.Height();
-        const int first = ((s.Left + s.Top) & 1) ? 1 : 0; // the first inverted pixel
         OutlineRun* open = nullptr;
-        for (int i = first; i < length; i += 2) {
+        for (int i = 0; i < length; ++i) {
             const int x = row ? s.Left + i : s.Left;
             const int y = row ? s.Top : s.Top + i;
-            const uint32_t c = pixel(x, y);
-            if (open && open->color == c) {
+            const uint32_t c = under(x, y);
+            if (open && open->under == c) {
                 (row ? open->rect.Right : open->rect.Bottom) = (row ? x : y) + 1;
                 continue;
             }

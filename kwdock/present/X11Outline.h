@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the X11 presenter: a focus outline as the few rectangles it takes to show it
-// in a shaped window. Its edge strips give the window's shape (cut to every other pixel by
-// a checkerboard mask) and its pixels are filled as runs of one colour along the strips,
-// so that moving the outline costs a handful of requests, not its pixels.
+// in a shaped window. Its edge strips give the window's shape and its pixels are filled
+// along the strips as runs over one colour, each with a 2 x 2 tile of that colour and its
+// inverse, so that moving the outline costs a handful of requests, not its pixels.
 
 #include "kwdock/core/Geometry.h"
 #include "kwdock/win/ScreenOverlay.h"
@@ -25,17 +25,17 @@ std::vector<TRect> OutlineStrips(const ScreenOutline& outline, const TRect& scre
 std::optional<std::vector<TRect>> OutlinesStrips(const std::vector<ScreenOutline>& outlines,
                                                  const TRect& screen);
 
-// One colour over a stretch of a strip: every inverted pixel inside `rect` has it (the
-// pixels in between are not part of the outline and are cut away by the shape).
+// One colour under a stretch of a strip: the outline shows it inverted at every other
+// pixel ((x + y) even) and as it is in between.
 struct OutlineRun {
     TRect rect; // screen coordinates
-    uint32_t color = 0;
+    uint32_t under = 0;
     friend bool operator==(const OutlineRun&, const OutlineRun&) = default;
 };
 
-// The runs along the strips: the inverted pixels ((x + y) even) walked in order, a run
-// ending where the colour `pixel` gives changes.
+// The runs along the strips, a run ending where the colour under the outline (`under`)
+// changes.
 std::vector<OutlineRun> OutlineRuns(const std::vector<TRect>& strips,
-                                    const std::function<uint32_t(int x, int y)>& pixel);
+                                    const std::function<uint32_t(int x, int y)>& under);
 
 } // namespace kw::x11

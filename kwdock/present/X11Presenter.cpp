@@ -65,6 +65,9 @@ struct X11Presenter::Impl {
         ::Window transientFor = 0;
         // Mapped without being activated: it must not take the X focus on its map.
         bool quietMap = false;
+        // A map was asked for and its MapNotify has not come: an iconify seen before it is
+        // the window manager catching up with an earlier request of ours.
+        bool mapAsked = false;
         // The window manager's _NET_WM_STATE as last read; whether what it lacks of ours was
         // asked for again since.
         std::vector<Atom> wmState;
@@ -114,8 +117,12 @@ struct X11Presenter::Impl {
         std::vector<TRect> strips;
         std::vector<x11::OutlineRun> runs;
     } outline;
-    Pixmap checker = 0; // 1 where x + y is even, a little larger than the screen
-    TSize checkerSize;
+    // The requests that last moved or reshaped the outline's window, and the screen strips
+    // it covered before them: a window of ours exposed by those requests lost only the
+    // pixels there.
+    unsigned long uncoverFirst = 0, uncoverLast = 0;
+    std::vector<TRect> uncovered;
+    std::map<uint32_t, Pixmap> tiles; // by the colour under the outline
     std::size_t firstRequest = 0;
 
     explicit Impl(const std::string& name) : c(name) {}
@@ -133,8 +140,8 @@ struct X11Presenter::Impl {
             XDestroyWindow(c.display, n->xid);
         if (overlay)
             XDestroyWindow(c.display, overlay);
-        if (checker)
-            XFreePixmap(c.display, checker);
+        for (const auto& [color, tile] : tiles)
+            XFreePixmap(c.display, tile);
         if (gc)
             XFreeGC(c.display, gc);
         XSync(c.display, False);
@@ -290,7 +297,9 @@ struct X11Presenter::Impl {
 
         XSetWindowAttributes a{};
         a.colormap = c.colormap;
-        a.background_pixel = 0;
+        // No background: what the server exposes keeps its pixels until ours come, and the
+        // parts the outline passed over are all that need them (see OnExpose).
+        a.background_pixmap = 0;
         a.border_pixel = 0;
         a.bit_gravity = NorthWestGravity;
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
@@ -300,7 +309,7 @@ struct X11Presenter::Impl {
             c.display, c.root, n->rect.Left, n->rect.Top,
             static_cast<unsigned>(std::max(1, n->rect.Width())),
             static_cast<unsigned>(std::max(1, n->rect.Height())), 0, c.depth, InputOutput, c.visual,
-            CWColormap | CWBackPixel | CWBorderPixel | CWBitGravity | CWEventMask, &a);
+            CWColormap | CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &a);
         if (!gc)
             gc = XCreateGC(c.display, n->xid, 0, nullptr);
 
@@ -524,6 +533,7 @@ struct X11Presenter::Impl {
         case MapState::Normal:
             if (n.state == MapState::Withdrawn)
                 PrepareMap(n);
+            n.mapAsked = true;
             XMapWindow(c.display, n.xid); // de-iconifies as well
             break;
         case MapState::Iconic:
@@ -705,30 +715,29 @@ struct X11Presenter::Impl {
         return Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     }
 
-    Pixmap Checker() {
-        const TSize wanted{GetSystemMetrics(SM_CXSCREEN) + 2, GetSystemMetrics(SM_CYSCREEN) + 2};
-        if (checker && checkerSize.cx >= wanted.cx && checkerSize.cy >= wanted.cy)
-            return checker;
-        if (checker)
-            XFreePixmap(c.display, checker);
-        static const char bits[] = {0x01, 0x02}; // (0, 0) and (1, 1) set
-        const Pixmap tile = XCreateBitmapFromData(c.display, c.root, bits, 2, 2);
-        checkerSize = wanted;
-        checker = XCreatePixmap(c.display, c.root, static_cast<unsigned>(wanted.cx),
-                                static_cast<unsigned>(wanted.cy), 1);
-        XGCValues v{};
-        v.fill_style = FillTiled;
-        v.tile = tile;
-        GC fill = XCreateGC(c.display, checker, GCFillStyle | GCTile, &v);
-        XFillRectangle(c.display, checker, fill, 0, 0, static_cast<unsigned>(wanted.cx),
-                       static_cast<unsigned>(wanted.cy));
-        XFreeGC(c.display, fill);
-        XFreePixmap(c.display, tile);
-        return checker;
+    // The 2 x 2 tile of a colour under the outline: inverted where x + y is even.
+    Pixmap TileFor(uint32_t under) {
+        auto it = tiles.find(under);
+        if (it != tiles.end())
+            return it->second;
+        if (tiles.size() >= 256) {
+            for (const auto& [color, tile] : tiles)
+                XFreePixmap(c.display, tile);
+            tiles.clear();
+        }
+        const Pixmap tile = XCreatePixmap(c.display, c.root, 2, 2, static_cast<unsigned>(c.depth));
+        XSetFillStyle(c.display, gc, FillSolid);
+        XSetForeground(c.display, gc, c.Encode(under));
+        XFillRectangle(c.display, tile, gc, 0, 0, 2, 2);
+        XSetForeground(c.display, gc, c.Encode(under ^ 0xFFFFFFu));
+        XPoint dots[] = {{0, 0}, {1, 1}};
+        XDrawPoints(c.display, tile, gc, dots, 2, CoordModeOrigin);
+        tiles.emplace(under, tile);
+        return tile;
     }
 
-    // The outline's runs, filled one colour at a time; only where `exposed` (window
-    // coordinates) says, when given.
+    // The outline's runs, filled one colour at a time with its tile; only where `exposed`
+    // (window coordinates) says, when given.
     void FillRuns(const TRect* exposed) {
         std::map<uint32_t, std::vector<XRectangle>> byColor;
         for (const x11::OutlineRun& run : outline.runs) {
@@ -736,27 +745,41 @@ struct X11Presenter::Impl {
             OffsetRect(r, -overlayRect.Left, -overlayRect.Top);
             if (exposed && !IntersectRect(r, r, *exposed))
                 continue;
-            byColor[run.color].push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+            byColor[run.under].push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
                                           static_cast<unsigned short>(r.Width()),
                                           static_cast<unsigned short>(r.Height())});
         }
-        for (const auto& [color, rects] : byColor) {
-            XSetForeground(c.display, gc, c.Encode(color));
-            XFillRectangles(c.display, overlay, gc, const_cast<XRectangle*>(rects.data()),
-                            static_cast<int>(rects.size()));
+        if (byColor.empty())
+            return;
+        for (auto& [under, rects] : byColor) {
+            const Pixmap tile = TileFor(under);
+            XGCValues v{};
+            v.fill_style = FillTiled;
+            v.tile = tile;
+            // Window pixel (x, y) is screen (x + Left, y + Top): the tile keeps the screen's
+            // parity.
+            v.ts_x_origin = (overlayRect.Left + overlayRect.Top) & 1;
+            v.ts_y_origin = 0;
+            XChangeGC(c.display, gc, GCFillStyle | GCTile | GCTileStipXOrigin | GCTileStipYOrigin,
+                      &v);
+            XFillRectangles(c.display, overlay, gc, rects.data(), static_cast<int>(rects.size()));
             rectsSent += rects.size();
         }
+        XSetFillStyle(c.display, gc, FillSolid);
     }
 
     // Outlines apart from each other (a drag's thick frame is three, nested): the window
-    // shaped to their edge strips cut to every other pixel by the checkerboard, and filled
-    // with their runs; nothing travels while they stay put over the same pixels.
+    // shaped to their edge strips and filled with their runs; nothing travels while they
+    // stay put over the same pixels.
     bool SyncOutline(std::vector<TRect> strips, bool windowsChanged) {
         overlayShown = {};
         if (strips.empty()) {
             const bool was = overlayMapped;
-            if (overlayMapped)
+            if (overlayMapped) {
+                uncovered = outline.strips;
+                uncoverFirst = uncoverLast = NextRequest(c.display);
                 XUnmapWindow(c.display, overlay);
+            }
             overlayMapped = false;
             outline = {};
             return was;
@@ -764,13 +787,17 @@ struct X11Presenter::Impl {
         const bool shapeChanged = !outline.shown || strips != outline.strips;
         if (!shapeChanged && !windowsChanged)
             return false;
-        std::vector<x11::OutlineRun> runs =
-            x11::OutlineRuns(strips, [](int x, int y) { return ScreenPixel(x, y); });
+        // The screen under the outline: the dots are inverted on the composed screen.
+        std::vector<x11::OutlineRun> runs = x11::OutlineRuns(strips, [](int x, int y) {
+            return ScreenPixel(x, y) ^ ((x + y) % 2 == 0 ? 0xFFFFFFu : 0u);
+        });
         if (!shapeChanged && runs == outline.runs)
             return false;
         if (!overlay)
             MakeOverlay();
         if (shapeChanged) {
+            uncovered = outline.strips;
+            uncoverFirst = NextRequest(c.display);
             TRect box = strips.front();
             for (const TRect& r : strips)
                 UnionRect(box, box, r);
@@ -788,10 +815,7 @@ struct X11Presenter::Impl {
                                  static_cast<unsigned short>(r.Height())});
             XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
                                     static_cast<int>(inBox.size()), ShapeSet, Unsorted);
-            // Window pixel (x, y) is screen (x + Left, y + Top): the mask's offset keeps
-            // the screen's parity.
-            XShapeCombineMask(c.display, overlay, ShapeBounding, -((box.Left + box.Top) & 1), 0,
-                              Checker(), ShapeIntersect);
+            uncoverLast = NextRequest(c.display) - 1;
         }
         outline.shown = true;
         outline.strips = std::move(strips);
@@ -1003,8 +1027,54 @@ struct X11Presenter::Impl {
         n.shown = Surface();
     }
 
+    // An expose that the outline's window caused by moving off the window needs only the
+    // strips it covered, filled from the surface as runs of one colour; any other gets the
+    // exposed rectangle put.
+    void OnExpose(Native& n, const XExposeEvent& e) {
+        const TRect exposed = Bounds(e.x, e.y, e.width, e.height);
+        if (e.serial < uncoverFirst || e.serial > uncoverLast || n.shown.Empty()) {
+            n.image->Put(n.xid, gc, exposed);
+            return;
+        }
+        std::map<uint32_t, std::vector<XRectangle>> byColor;
+        for (TRect strip : uncovered) {
+            OffsetRect(strip, -n.rect.Left, -n.rect.Top);
+            if (!IntersectRect(strip, strip, exposed) ||
+                !IntersectRect(strip, strip, n.shown.Bounds()))
+                continue;
+            // Along the strip: rows of a row strip, columns of a column strip.
+            const bool rows = strip.Width() >= strip.Height();
+            const int lines = rows ? strip.Height() : strip.Width();
+            const int length = rows ? strip.Width() : strip.Height();
+            for (int l = 0; l < lines; ++l)
+                for (int i = 0; i < length;) {
+                    auto at = [&](int k) {
+                        return rows ? n.shown.Pixel(strip.Left + k, strip.Top + l)
+                                    : n.shown.Pixel(strip.Left + l, strip.Top + k);
+                    };
+                    const uint32_t color = at(i);
+                    int end = i + 1;
+                    while (end < length && at(end) == color)
+                        ++end;
+                    const int x = rows ? strip.Left + i : strip.Left + l;
+                    const int y = rows ? strip.Top + l : strip.Top + i;
+                    byColor[color].push_back({static_cast<short>(x), static_cast<short>(y),
+                                              static_cast<unsigned short>(rows ? end - i : 1),
+                                              static_cast<unsigned short>(rows ? 1 : end - i)});
+                    i = end;
+                }
+        }
+        for (const auto& [color, rects] : byColor) {
+            XSetForeground(c.display, gc, c.Encode(color));
+            XFillRectangles(c.display, n.xid, gc, const_cast<XRectangle*>(rects.data()),
+                            static_cast<int>(rects.size()));
+            rectsSent += rects.size();
+        }
+    }
+
     void OnMapChange(Native& n, bool mapped) {
         if (mapped) {
+            n.mapAsked = false;
             n.viewable = true;
             stacking.clear(); // restacked once the server (or window manager) has it
 
@@ -1023,7 +1093,7 @@ struct X11Presenter::Impl {
             return;
         }
         n.viewable = false;
-        if (n.state != MapState::Normal || !wm)
+        if (n.state != MapState::Normal || !wm || n.mapAsked)
             return;
         // Unmapped by the window manager: iconified there (WM_STATE says so).
         const Atom wmState = c.Intern("WM_STATE");
@@ -1079,8 +1149,7 @@ struct X11Presenter::Impl {
             }
             switch (e.type) {
             case Expose:
-                n->image->Put(n->xid, gc,
-                              Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
+                OnExpose(*n, e.xexpose);
                 break;
             case FocusIn:
                 if (e.xfocus.detail != NotifyPointer && e.xfocus.mode != NotifyGrab &&

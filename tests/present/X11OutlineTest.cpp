@@ -1,5 +1,5 @@
 // The focus outlines as the X11 presenter shows them: their edge strips, whether outlines
-// may share one shaped window, and the runs of one colour their pixels are filled with.
+// may share one shaped window, and the runs over one colour their pixels are filled in.
 
 #include "kwdock/core/Geometry.h"
 
@@ -53,21 +53,19 @@ TEST(X11OutlineTest, NestedOutlinesShareAWindowCrossingOnesDoNot) {
     EXPECT_EQ(x11::OutlinesStrips({}, kScreen), std::vector<TRect>{});
 }
 
-TEST(X11OutlineTest, RunsCoverTheInvertedPixelsOneColourAtATime) {
-    // Left of x = 15 the pixels are red, right of it blue; only (x + y) even is visited.
-    std::vector<TPoint> visited;
-    const auto runs = x11::OutlineRuns({Rect(10, 10, 21, 11), Rect(10, 11, 11, 16)},
-                                       [&](int x, int y) -> uint32_t {
-                                           visited.push_back({x, y});
-                                           return x < 15 ? 0x0000FF : 0xFF0000;
-                                       });
+TEST(X11OutlineTest, RunsFollowTheStripsAndEndWhereTheColourUnderThemChanges) {
+    // Left of x = 15 the screen is red, right of it blue.
+    std::size_t visited = 0;
+    const auto runs =
+        x11::OutlineRuns({Rect(10, 10, 21, 11), Rect(10, 11, 11, 16)}, [&](int x, int) -> uint32_t {
+            ++visited;
+            return x < 15 ? 0x0000FF : 0xFF0000;
+        });
     const std::vector<x11::OutlineRun> expected{{Rect(10, 10, 15, 11), 0x0000FF},
-                                                {Rect(16, 10, 21, 11), 0xFF0000},
-                                                {Rect(10, 12, 11, 15), 0x0000FF}};
+                                                {Rect(15, 10, 21, 11), 0xFF0000},
+                                                {Rect(10, 11, 11, 16), 0x0000FF}};
     EXPECT_EQ(runs, expected);
-    for (const TPoint& p : visited)
-        EXPECT_EQ((p.X + p.Y) % 2, 0) << p.X << ", " << p.Y;
-    EXPECT_EQ(visited.size(), 6u + 2u);
+    EXPECT_EQ(visited, 11u + 5u) << "each pixel of the strips once";
 }
 
 } // namespace

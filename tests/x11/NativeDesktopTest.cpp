@@ -311,6 +311,7 @@ TEST_F(NativeDesktopTest, FloatingWindowsKeepTheirWindowManagerStateThroughEvery
         cycle.hide();
         ProcessPendingMessages();
         EXPECT_TRUE(PumpUntil([&] { return !Viewable(Floating()); }));
+        Pump(100); // the window manager has done what it was asked (an iconify)
         cycle.show();
         ProcessPendingMessages();
         ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
