@@ -1,5 +1,7 @@
+#include "kwdock/controls/AccessKeys.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
 
 namespace kw {
@@ -16,6 +18,15 @@ const TClassInfo& TLabel::StaticClass() {
         PublishDragCursor(b);
         PublishDragMode(b);
         PublishEnabled(b);
+        b.Component(
+            "FocusControl", [](const TLabel& l) -> TComponent* { return l.FocusControl(); },
+            [](TLabel& l, TComponent* c) {
+                auto* control = dynamic_cast<TWinControl*>(c);
+                if (c && !control)
+                    throw EInvalidOperation("FocusControl '" + c->Name() +
+                                            "' is not a windowed control");
+                l.SetFocusControl(control);
+            });
         PublishFont(b);
         PublishParentColor(b, true);
         PublishParentFont(b);
@@ -57,6 +68,31 @@ void TLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLabel::SetFocusControl(TWinControl* value) {
+    if (value == focusControl_)
+        return;
+    if (focusControl_)
+        focusControl_->RemoveFreeNotification(this);
+    focusControl_ = value;
+    if (value)
+        value->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == focusControl_)
+        focusControl_ = nullptr;
+    inherited::Notification(component, operation);
+}
+
+void TLabel::CMDialogChar(TMessage& message) {
+    if (focusControl_ && Enabled() &&
+        IsAccessKey(static_cast<char32_t>(message.WParam), Caption()) &&
+        focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
+        message.Result = 1;
+    }
+}
+
 void TLabel::Loaded() {
     inherited::Loaded();
     AdjustBounds();
@@ -67,7 +103,8 @@ void TLabel::AdjustBounds() {
         return;
     TCanvas measure;
     measure.SetFont(*Font());
-    const TSize text = measure.TextExtent(Caption().empty() ? std::string("W") : Caption());
+    const std::string shown = StripAccessKeys(Caption());
+    const TSize text = measure.TextExtent(shown.empty() ? std::string("W") : shown);
     const int width = Caption().empty() ? 0 : text.cx;
     int left = Left();
     if (alignment_ == taRightJustify)
@@ -90,13 +127,25 @@ void TLabel::Paint() {
     if (!Enabled())
         c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    const int tw = c.TextWidth(Caption());
+    int keyAt = -1;
+    const std::string shown = StripAccessKeys(Caption(), &keyAt);
+    const int tw = c.TextWidth(shown);
     int x = 0;
     if (alignment_ == taRightJustify)
         x = r.Width() - tw;
     else if (alignment_ == taCenter)
         x = (r.Width() - tw) / 2;
-    c.TextRect(r, x, 0, Caption());
+    c.TextRect(r, x, 0, shown);
+    if (keyAt >= 0) {
+        // The access key is underlined, one pixel above the text's bottom.
+        const std::string_view view(shown);
+        const int from = x + c.TextWidth(view.substr(0, static_cast<size_t>(keyAt)));
+        const int to = x + c.TextWidth(view.substr(0, static_cast<size_t>(keyAt) + 1));
+        const int y = c.TextHeight(shown) - 2;
+        c.Pen().SetColor(c.Font().Color());
+        c.MoveTo(from, y);
+        c.LineTo(to, y);
+    }
 }
 
 void TLabel::Dispatch(TMessage& message) {
@@ -106,6 +155,9 @@ void TLabel::Dispatch(TMessage& message) {
         break;
     case CM_FONTCHANGED:
         CMFontChanged(message);
+        break;
+    case CM_DIALOGCHAR:
+        CMDialogChar(message);
         break;
     default:
         inherited::Dispatch(message);

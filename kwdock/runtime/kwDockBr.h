@@ -186,8 +186,6 @@ class TkwDockBar : public TCustomPanel {
     TDragDropEvent& OnDragDrop() { return FOnDragDrop; }
     TDragOverEvent& OnDragOver() { return FOnDragOver; }
     TEndDragEvent& OnEndDrag() { return FOnEndDrag; }
-    TNotifyEvent& OnEnter() { return FOnEnter; }
-    TNotifyEvent& OnExit() { return FOnExit; }
 
   protected:
     void Destroy() override;
@@ -277,8 +275,6 @@ class TkwDockBar : public TCustomPanel {
     TDragDropEvent FOnDragDrop;
     TDragOverEvent FOnDragOver;
     TEndDragEvent FOnEndDrag;
-    TNotifyEvent FOnEnter;
-    TNotifyEvent FOnExit;
 };
 
 // A square gap among a bar's tools, SpacesSize pixels on a side; invisible at run time.
