@@ -34,6 +34,7 @@ TEST(ScriptsTest, EachScriptEndsAsItShould) {
         {"window-parts.kws", "docked", false, kExitOk, ""},
         {"events.kws", "autosave.dfm", false, kExitOk, ""},
         {"keyboard.kws", "keys.dfm", false, kExitOk, ""},
+        {"focus.kws", "focus.dfm", false, kExitOk, ""},
         {"design.kws", "docked", true, kExitOk, ""},
         {"settings.kws", "docked", false, kExitOk, ""},
         {"messages.kws", "docked", false, kExitError,
