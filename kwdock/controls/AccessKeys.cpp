@@ -32,20 +32,4 @@ bool IsAccessKey(char32_t key, std::string_view caption) {
     return own != 0 && Lower(key) == own;
 }
 
-std::string StripAccessKeys(std::string_view caption, int* keyAt) {
-    std::string shown;
-    shown.reserve(caption.size());
-    if (keyAt)
-        *keyAt = -1;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            ++i;
-            if (caption[i] != '&' && keyAt && *keyAt < 0)
-                *keyAt = static_cast<int>(shown.size());
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
-
 } // namespace kw

@@ -1,7 +1,7 @@
 #pragma once
-// Access keys of captions: "&File" is reached by Alt+F. A doubled "&&" is a plain "&".
+// Access keys of captions: "&File" is reached by Alt+F. A doubled "&&" is a plain "&"
+// (StripAccessMarks in Menus.h gives the caption as shown).
 
-#include <string>
 #include <string_view>
 
 namespace kw {
@@ -11,8 +11,5 @@ namespace kw {
 char32_t AccessKeyOf(std::string_view caption);
 // Whether the character `key` is the caption's access key, whatever its case.
 bool IsAccessKey(char32_t key, std::string_view caption);
-// The caption as it is shown: every "&" that marks a key left out, "&&" made one "&";
-// `keyAt` gets the byte offset of the access key in the result, or -1.
-std::string StripAccessKeys(std::string_view caption, int* keyAt = nullptr);
 
 } // namespace kw

@@ -1,4 +1,5 @@
 #include "kwdock/controls/AccessKeys.h"
+#include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
 #include "kwdock/core/Exceptions.h"
@@ -103,7 +104,7 @@ void TLabel::AdjustBounds() {
         return;
     TCanvas measure;
     measure.SetFont(*Font());
-    const std::string shown = StripAccessKeys(Caption());
+    const std::string shown = StripAccessMarks(Caption());
     const TSize text = measure.TextExtent(shown.empty() ? std::string("W") : shown);
     const int width = Caption().empty() ? 0 : text.cx;
     int left = Left();
@@ -128,7 +129,7 @@ void TLabel::Paint() {
         c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
     int keyAt = -1;
-    const std::string shown = StripAccessKeys(Caption(), &keyAt);
+    const std::string shown = StripAccessMarks(Caption(), &keyAt);
     const int tw = c.TextWidth(shown);
     int x = 0;
     if (alignment_ == taRightJustify)

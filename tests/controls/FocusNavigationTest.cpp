@@ -269,26 +269,13 @@ TEST_F(FocusNavigationTest, AccessKeysReachLabelsAndButtons) {
     EXPECT_EQ(go->clicks, 2);
 }
 
-TEST(AccessKeysTest, TheKeyIsTheCharacterAfterASingleAmpersand) {
-    struct Case {
-        std::string caption;
-        char32_t key;
-        std::string shown;
-        int keyAt;
+TEST(AccessKeysTest, TheKeyIsTheLetterOrDigitAfterASingleAmpersand) {
+    const std::pair<std::string, char32_t> cases[] = {
+        {"&File", U'f'}, {"Save &As", U'a'}, {"A && B", 0},    {"&&Not &this", U't'},
+        {"none", 0},     {"&", 0},           {"&!bang", 0},    {"&9 lives", U'9'},
     };
-    const Case cases[] = {
-        {"&File", U'f', "File", 0}, {"Save &As", U'a', "Save As", 5},
-        {"A && B", 0, "A & B", -1}, {"&&Not &this", U't', "&Not this", 5},
-        {"none", 0, "none", -1},    {"&", 0, "&", -1},
-        {"&!bang", 0, "!bang", 0},  {"&9 lives", U'9', "9 lives", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.caption);
-        EXPECT_EQ(AccessKeyOf(c.caption), c.key);
-        int at = -2;
-        EXPECT_EQ(StripAccessKeys(c.caption, &at), c.shown);
-        EXPECT_EQ(at, c.keyAt);
-    }
+    for (const auto& [caption, key] : cases)
+        EXPECT_EQ(AccessKeyOf(caption), key) << caption;
     EXPECT_TRUE(IsAccessKey(U'F', "&File"));
     EXPECT_FALSE(IsAccessKey(U'i', "&File"));
 }
