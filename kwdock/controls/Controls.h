@@ -507,6 +507,8 @@ class TWinControl : public TControl {
     void BroadcastDialogMessage(TMessage& message);
     // The form's memory of the focus leaves this control (freed, hidden, disabled).
     void LeaveFormFocus();
+    // Lets go of the window and its procedure, whichever way the window went.
+    void ForgetHandle();
     [[noreturn]] static void ControlIndexError(int index);
     friend class InitWindowProcedure;
     friend class TControl;

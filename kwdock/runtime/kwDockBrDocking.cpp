@@ -54,12 +54,10 @@ void TkwDockBar::SetDock(TDockAlign value) {
         inherited::SetAlign(value == dkTop ? alTop : alBottom);
         if (old == dkFloat && FDockParent)
             SetParent(FDockParent);
-        if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, Width(), FDockHeight), acTop);
-            SetHeight(Saturate(int64_t{r.Height()} + 2 * int64_t{BorderWidth()}));
-        } else {
-            SetHeight(FDockHeight);
-        }
+        const TDockedShape shape = DockedShape(value, Width());
+        // A measured size gets the border once more; the resizing then trims it.
+        SetHeight(shape.measured ? Saturate(int64_t{shape.size.cy} + 2 * int64_t{BorderWidth()})
+                                 : shape.size.cy);
         break;
     }
     case dkLeft:
@@ -68,12 +66,9 @@ void TkwDockBar::SetDock(TDockAlign value) {
         inherited::SetAlign(value == dkLeft ? alLeft : alRight);
         if (old == dkFloat && FDockParent)
             SetParent(FDockParent);
-        if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, Height()), acSide);
-            SetWidth(Saturate(int64_t{r.Width()} + 2 * int64_t{BorderWidth()}));
-        } else {
-            SetWidth(FDockWidth);
-        }
+        const TDockedShape shape = DockedShape(value, Height());
+        SetWidth(shape.measured ? Saturate(int64_t{shape.size.cx} + 2 * int64_t{BorderWidth()})
+                                : shape.size.cx);
         break;
     }
     default:
@@ -83,6 +78,16 @@ void TkwDockBar::SetDock(TDockAlign value) {
     // 6-7.
     FDocking = false;
     TriggerDockedEvent();
+}
+
+TkwDockBar::TDockedShape TkwDockBar::DockedShape(TDockAlign edge, int along) {
+    const bool side = edge == dkLeft || edge == dkRight;
+    const int fixed = side ? FDockWidth : FDockHeight;
+    if (!FOptions.Contains(opAutoSize) && fixed != 0)
+        return {side ? TSize{fixed, along} : TSize{along, fixed}, false};
+    const TRect r = side ? CalcPreferredSize(Rect(0, 0, fixed, along), acSide)
+                         : CalcPreferredSize(Rect(0, 0, along, fixed), acTop);
+    return {{r.Width(), r.Height()}, true};
 }
 
 bool TkwDockBar::FloatingWindowWanted() const {
@@ -184,6 +189,9 @@ void TDockForm::Dispatch(TMessage& message) {
     case WM_SIZING:
         WMSizing(message);
         break;
+    case WM_SETTINGCHANGE:
+        WMSettingChange(message);
+        break;
     default:
         inherited::Dispatch(message);
         break;
@@ -192,8 +200,18 @@ void TDockForm::Dispatch(TMessage& message) {
 
 void TDockForm::WMSize(TMessage& message) {
     inherited::Dispatch(message);
-    if (TWMSize(message).SizeType() == SIZE_RESTORED)
+    if (TWMSize(message).SizeType() == SIZE_RESTORED) {
+        const TRect client = GetClientRect();
+        FClientSize = {client.Width(), client.Height()};
         Perform(WM_NCPAINT, 0, 0);
+    }
+}
+
+// New frame metrics: the bar keeps its room, the frame grows or shrinks around it.
+void TDockForm::WMSettingChange(TMessage& message) {
+    inherited::Dispatch(message);
+    if (HandleAllocated() && (FClientSize.cx > 0 || FClientSize.cy > 0))
+        SetClientSize(FClientSize.cx, FClientSize.cy);
 }
 
 void TDockForm::WMGetMinMaxInfo(TMessage& message) {
@@ -297,12 +315,17 @@ constexpr int kZoneStart = 25;
 constexpr int kZoneDepth = 35;
 constexpr int kReanchor = 10;
 
+// Idle: no press. Armed: pressed, the outline at the bar's own rectangle, the pointer still
+// inside the start rectangle. Dragging: the pointer has left it; the outline follows and
+// the release drops.
+enum class TDragPhase : uint8_t { Idle, Armed, Dragging };
+
 // The drag under way. One at a time: the pressed bar holds the mouse capture (and the
-// keyboard focus, so that Escape reaches it). gDragging is true exactly while `bar` is set;
-// the other fields keep their values after the drag, until the next press.
+// keyboard focus, so that Escape reaches it). gDragging == (phase != Idle), and `bar` is
+// set exactly then; the other fields keep their values after the drag, until the next press.
 struct TDragState {
+    TDragPhase phase = TDragPhase::Idle;
     TkwDockBar* bar = nullptr; // the pressed bar; null while idle
-    bool moved = false;        // the pointer has left startRect since the press
     bool drawn = false;        // the outline (rect, thick) is on the screen
     TRect rect;                // the outline as last drawn, screen coordinates
     TPoint lastPos;            // the press or the last processed move, bar coordinates
@@ -346,8 +369,9 @@ void TkwDockBar::DrawDragFrame(HDC dc, const TRect& rect, bool thick) {
 // the bar hidden, disabled, placed by code, moved elsewhere or going away. The outline is
 // erased, the capture and the focus given back; the release then decides the drop.
 void TkwDockBar::EndDrag() {
-    if (gDrag.bar != this)
+    if (gDrag.phase == TDragPhase::Idle || gDrag.bar != this)
         return;
+    gDrag.phase = TDragPhase::Idle;
     gDrag.bar = nullptr;
     gDragging = false;
     if (gDrag.drawn) {
@@ -371,14 +395,14 @@ void TkwDockBar::CancelDrag() {
 }
 
 void TkwDockBar::wmLButtonDown(TMessage& message) {
-    if (gDrag.bar)
+    if (gDrag.phase != TDragPhase::Idle)
         gDrag.bar->EndDrag(); // one drag at a time
     if (!FOptions.Contains(opLock) && FDockParent)
         BeginDrag(MessagePoint(message), false);
     inherited::Dispatch(message);
 }
 
-// The armed state, for a press at `pos` (bar coordinates) or a keyboard move: the zones
+// The armed phase, for a press at `pos` (bar coordinates) or a keyboard move: the zones
 // and sizes taken now, the outline drawn at the bar's (or floating window's) rectangle.
 void TkwDockBar::BeginDrag(TPoint pos, bool keyboard) {
     if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
@@ -410,12 +434,12 @@ void TkwDockBar::BeginDrag(TPoint pos, bool keyboard) {
     gDrag.floatHeight = GetFloatHeight();
     gDrag.topWidth = gDrag.topZone.Right - gDrag.topZone.Left;
     gDrag.dockHeight = FDockHeight;
-    gDrag.moved = false;
     gDrag.keyboard = keyboard;
     gDrag.keyZone = gDrag.startZone = FDock;
     gDrag.focusBefore = GetFocus();
     if (!keyboard)
         SetCapture(Handle());
+    gDrag.phase = TDragPhase::Armed;
     gDrag.bar = this;
     gDragging = true;
     if (GetFocus() != Handle())
@@ -432,21 +456,10 @@ void TkwDockBar::BeginDrag(TPoint pos, bool keyboard) {
 TSize TkwDockBar::DragShape(TDockAlign zone, bool& thick) {
     TWinControl* p = Parent();
     thick = false;
-    if (zone == dkTop || zone == dkBottom) {
-        // Sized as the drop will size it (SetDock).
-        if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, p->Width(), FDockHeight), acTop);
-            return {r.Width(), r.Height()};
-        }
-        return {p->Width(), FDockHeight};
-    }
-    if (zone == dkLeft || zone == dkRight) {
-        if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, p->Height()), acSide);
-            return {r.Width(), r.Height()};
-        }
-        return {FDockWidth, p->Height()};
-    }
+    if (zone == dkTop || zone == dkBottom)
+        return DockedShape(dkTop, p->Width()).size;
+    if (zone == dkLeft || zone == dkRight)
+        return DockedShape(dkLeft, p->Height()).size;
     if (FOptions.Contains(opAllowFloat)) {
         thick = true;
         return {gDrag.floatWidth, gDrag.floatHeight};
@@ -468,10 +481,12 @@ void TkwDockBar::DropOn(TDockAlign target) {
 void TkwDockBar::wmMouseMove(TMessage& message) {
     const TPoint pos = MessagePoint(message);
     // A move without the button means its release went elsewhere: the drag is over.
-    if (gDrag.bar == this && !gDrag.keyboard && !(message.WParam & MK_LBUTTON))
+    const bool mouseDrag = gDrag.bar == this && !gDrag.keyboard;
+    if (mouseDrag && !(message.WParam & MK_LBUTTON))
         EndDrag();
-    if (gDrag.bar == this && !gDrag.keyboard && (gDrag.moved || !PtInRect(gDrag.startRect, pos))) {
-        gDrag.moved = true;
+    if (mouseDrag && gDrag.phase == TDragPhase::Armed && !PtInRect(gDrag.startRect, pos))
+        gDrag.phase = TDragPhase::Dragging;
+    if (mouseDrag && gDrag.bar == this && gDrag.phase == TDragPhase::Dragging) {
         const HDC dc = GetDC(0);
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         gDrag.drawn = false;
@@ -498,9 +513,10 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
 void TkwDockBar::wmLButtonUp(TMessage& message) {
     if (gDrag.bar == this && !gDrag.keyboard) {
         const TPoint pos = MessagePoint(message);
+        const bool dropping = gDrag.phase == TDragPhase::Dragging;
         EndDrag();
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
-        if (gDrag.moved) {
+        if (dropping) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
             if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt))
@@ -547,11 +563,11 @@ bool ZoneAllowed(TOptions options, TDockAlign zone) {
 } // namespace
 
 bool TkwDockBar::KeyboardMoving() const {
-    return gDrag.bar == this && gDrag.keyboard;
+    return gDrag.phase != TDragPhase::Idle && gDrag.bar == this && gDrag.keyboard;
 }
 
 void TkwDockBar::StartKeyboardMove() {
-    if (gDrag.bar)
+    if (gDrag.phase != TDragPhase::Idle)
         gDrag.bar->EndDrag(); // one drag at a time
     if (FOptions.Contains(opLock) || !FDockParent || !Parent() || !CanFocus())
         return;
@@ -593,7 +609,8 @@ bool TkwDockBar::KeyboardMoveKey(UINT key, TShiftState shift) {
         EndDrag();
         return true;
     case VK_RETURN: {
-        const bool drop = gDrag.moved && ZoneAllowed(FOptions, gDrag.keyZone);
+        const bool drop =
+            gDrag.phase == TDragPhase::Dragging && ZoneAllowed(FOptions, gDrag.keyZone);
         const TDockAlign target = gDrag.keyZone;
         EndDrag();
         if (drop) {
@@ -618,7 +635,7 @@ bool TkwDockBar::KeyboardMoveKey(UINT key, TShiftState shift) {
             return true;
         const bool entering = gDrag.keyZone != dkFloat;
         gDrag.keyZone = dkFloat;
-        gDrag.moved = true;
+        gDrag.phase = TDragPhase::Dragging;
         ShowKeyboardZone(entering);
         const int dx = key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
         const int dy = key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
@@ -642,7 +659,7 @@ bool TkwDockBar::KeyboardMoveKey(UINT key, TShiftState shift) {
         if (ZoneAllowed(FOptions, z) || z == gDrag.startZone) {
             const bool entering = z == dkFloat && gDrag.keyZone != dkFloat;
             gDrag.keyZone = z;
-            gDrag.moved = true;
+            gDrag.phase = TDragPhase::Dragging;
             ShowKeyboardZone(entering);
             break;
         }
@@ -690,7 +707,7 @@ void TkwDockBar::KeyDown(UINT& key, TShiftState shift) {
             key = 0;
         return;
     }
-    if (key == VK_ESCAPE && gDrag.bar == this) {
+    if (key == VK_ESCAPE && gDrag.phase != TDragPhase::Idle && gDrag.bar == this) {
         EndDrag();
         key = 0;
     }
