@@ -35,6 +35,7 @@ TEST(ScriptsTest, EachScriptEndsAsItShould) {
         {"events.kws", "autosave.dfm", false, kExitOk, ""},
         {"keyboard.kws", "keys.dfm", false, kExitOk, ""},
         {"focus.kws", "focus.dfm", false, kExitOk, ""},
+        {"keyboard-bar.kws", "docked", false, kExitOk, ""},
         {"design.kws", "docked", true, kExitOk, ""},
         {"settings.kws", "docked", false, kExitOk, ""},
         {"frame-metrics.kws", "docked", false, kExitOk, ""},
