@@ -72,7 +72,14 @@ TEST_F(KeyboardBarTest, ArrowsWalkTheToolsSkippingSpacesDisabledAndHidden) {
     Key(VK_RETURN);
     EXPECT_EQ(pressed, "30");
     EXPECT_TRUE(bar->Focused()) << "pressing a tool leaves the keys with the bar";
-    // Tab still goes on to the form.
+    // Tab still goes on to the form; the bar is a Tab stop only with TabStop.
+    Key(VK_TAB);
+    EXPECT_TRUE(edit->Focused());
+    Key(VK_TAB);
+    EXPECT_TRUE(edit->Focused());
+    bar->SetTabStop(true);
+    Key(VK_TAB);
+    EXPECT_TRUE(bar->Focused());
     Key(VK_TAB);
     EXPECT_TRUE(edit->Focused());
 }
