@@ -138,6 +138,28 @@ TEST_F(KeyboardBarTest, AKeyboardMoveReachesEveryEdgeAndFloatsInFourKeys) {
     }
 }
 
+// From every place to every place: at most two arrows either way round the five zones.
+TEST_F(KeyboardBarTest, EveryPlaceIsReachedFromEveryPlaceInAtMostFourKeys) {
+    const TDockAlign ring[] = {dkTop, dkRight, dkBottom, dkLeft, dkFloat};
+    bar->SetFloatLeft(600);
+    bar->SetFloatTop(500);
+    for (int from = 0; from < 5; ++from)
+        for (int to = 0; to < 5; ++to) {
+            SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+            bar->SetDock(ring[from]);
+            FocusBar();
+            ASSERT_TRUE(bar->Focused());
+            const int ahead = (to - from + 5) % 5;
+            const int arrows = ahead <= 2 ? ahead : 5 - ahead;
+            MoveCommand();
+            for (int i = 0; i < arrows; ++i)
+                Key(ahead <= 2 ? VK_RIGHT : VK_LEFT);
+            Key(VK_RETURN);
+            EXPECT_EQ(bar->Dock(), ring[to]);
+            EXPECT_FALSE(gDragging);
+        }
+}
+
 TEST_F(KeyboardBarTest, TheKeyboardMoveHoldsToTheOptions) {
     struct Case {
         const char* name;
