@@ -2,6 +2,7 @@
 // and double-clicking by the mouse.
 
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrRows.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
@@ -344,6 +345,7 @@ struct TDragState {
     bool keyboard = false;        // a keyboard move: no capture, the keys step the outline
     TDockAlign keyZone = dkTop;   // a keyboard move's zone (dkFloat: away from the edges)
     TDockAlign startZone = dkTop; // where the bar was when the keyboard move started
+    TPoint keyPoint;              // a keyboard move's stand-in for the pointer, screen
 };
 
 TDragState gDrag;
@@ -397,6 +399,13 @@ void TkwDockBar::CancelDrag() {
 void TkwDockBar::wmLButtonDown(TMessage& message) {
     if (gDrag.phase != TDragPhase::Idle)
         gDrag.bar->EndDrag(); // one drag at a time
+    // The chevron is a button, not a handle to drag the bar by.
+    if (PtInRect(FChevronRect, MessagePoint(message))) {
+        ClickChevron();
+        inherited::Dispatch(message);
+        return;
+    }
+    FRowGrab = MessagePoint(message);
     if (!FOptions.Contains(opLock) && FDockParent)
         BeginDrag(MessagePoint(message), false);
     inherited::Dispatch(message);
@@ -410,16 +419,21 @@ void TkwDockBar::BeginDrag(TPoint pos, bool keyboard) {
     TRect r;
     GetWindowRect(FDockParent->Handle(), r);
     r.Top += kZoneStart;
+    // Rows shared with other bars widen their edge's zone by the rows' depth.
+    const auto depth = [&](TDockAlign edge) {
+        return FOptions.Contains(opShareRow) ? kZoneDepth + RowsDepth(*FDockParent, edge)
+                                             : kZoneDepth;
+    };
     if (FOptions.Contains(opAllowTopBtmDock)) {
-        gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
-        gDrag.bottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
+        gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + depth(dkTop));
+        gDrag.bottomZone = Rect(r.Left, r.Bottom - depth(dkBottom), r.Right, r.Bottom);
     } else {
         gDrag.topZone = {};
         gDrag.bottomZone = {};
     }
     if (FOptions.Contains(opAllowSideDock)) {
-        gDrag.leftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
-        gDrag.rightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
+        gDrag.leftZone = Rect(r.Left, r.Top, r.Left + depth(dkLeft), r.Bottom);
+        gDrag.rightZone = Rect(r.Right - depth(dkRight), r.Top, r.Right, r.Bottom);
     } else {
         gDrag.leftZone = {};
         gDrag.rightZone = {};
@@ -470,12 +484,12 @@ TSize TkwDockBar::DragShape(TDockAlign zone, bool& thick) {
 }
 
 // The drop, for the mouse and the keyboard alike: floating at the outline's top-left
-// corner, or docked at an edge.
-void TkwDockBar::DropOn(TDockAlign target) {
+// corner, or docked at an edge, in its rows at `screenPoint` when it shares them.
+void TkwDockBar::DropOn(TDockAlign target, TPoint screenPoint) {
     if (target == dkFloat)
         FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
                              FDockForm->Height());
-    SetDock(target);
+    DropAtEdge(target, screenPoint);
 }
 
 void TkwDockBar::wmMouseMove(TMessage& message) {
@@ -502,6 +516,16 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
         if (!PtInRect(gDrag.rect, pt))
             gDrag.rect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
+        // Over an edge with rows the outline stands where the bar would go in them.
+        if (FOptions.Contains(opShareRow) && FDockParent) {
+            const TDockAlign edge = PtInRect(gDrag.topZone, pt)      ? dkTop
+                                    : PtInRect(gDrag.bottomZone, pt) ? dkBottom
+                                    : PtInRect(gDrag.leftZone, pt)   ? dkLeft
+                                    : PtInRect(gDrag.rightZone, pt)  ? dkRight
+                                                                     : dkFloat;
+            if (edge != dkFloat)
+                gDrag.rect = RowOutline(edge, pt);
+        }
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         gDrag.drawn = true;
         gDrag.lastPos = pos;
@@ -520,15 +544,15 @@ void TkwDockBar::wmLButtonUp(TMessage& message) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
             if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt))
-                DropOn(dkTop);
+                DropOn(dkTop, pt);
             else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt))
-                DropOn(dkBottom);
+                DropOn(dkBottom, pt);
             else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt))
-                DropOn(dkLeft);
+                DropOn(dkLeft, pt);
             else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt))
-                DropOn(dkRight);
+                DropOn(dkRight, pt);
             else if (FOptions.Contains(opAllowFloat))
-                DropOn(dkFloat);
+                DropOn(dkFloat, pt);
         }
     }
     inherited::Dispatch(message);
@@ -571,6 +595,7 @@ void TkwDockBar::StartKeyboardMove() {
         gDrag.bar->EndDrag(); // one drag at a time
     if (FOptions.Contains(opLock) || !FDockParent || !Parent() || !CanFocus())
         return;
+    FRowGrab = {0, 0}; // the outline's top-left corner stands for the pointer in rows
     BeginDrag({0, 0}, true);
 }
 
@@ -597,6 +622,10 @@ void TkwDockBar::ShowKeyboardZone(bool enteringFloat) {
         at = enteringFloat ? TPoint{GetFloatLeft(), GetFloatTop()}
                            : TPoint{gDrag.rect.Left, gDrag.rect.Top};
     gDrag.rect = Bounds(at.X, at.Y, s.cx, s.cy);
+    gDrag.keyPoint = {at.X + s.cx / 2, at.Y + s.cy / 2};
+    // In shared rows the outline stands where the bar would go, as for the pointer.
+    if (FOptions.Contains(opShareRow) && zone != dkFloat)
+        gDrag.rect = RowOutline(zone, gDrag.keyPoint);
     DrawDragFrame(dc, gDrag.rect, gDrag.thick);
     gDrag.drawn = true;
     ReleaseDC(0, dc);
@@ -615,7 +644,7 @@ bool TkwDockBar::KeyboardMoveKey(UINT key, TShiftState shift) {
         EndDrag();
         if (drop) {
             auto alive = AliveToken();
-            DropOn(target);
+            DropOn(target, gDrag.keyPoint);
             // The bar's window may be new: the keyboard stays with the bar.
             if (*alive && CanFocus() && !Focused())
                 SetFocus();

@@ -280,7 +280,8 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
 // Shows or hides a floating window on behalf of its form: shown, it does not take the
 // activation from the form the user is in.
 void SetShownWithForm(TDockForm& f, bool show) {
-    if (show && !f.Visible())
+    // A window that went with its owner's (the form recreated) is made again here.
+    if (show && (!f.Visible() || !f.HandleAllocated()))
         ShowWindow(f.Handle(), SW_SHOWNA);
     f.SetVisible(show);
 }

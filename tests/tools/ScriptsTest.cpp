@@ -36,6 +36,7 @@ TEST(ScriptsTest, EachScriptEndsAsItShould) {
         {"keyboard.kws", "keys.dfm", false, kExitOk, ""},
         {"focus.kws", "focus.dfm", false, kExitOk, ""},
         {"keyboard-bar.kws", "docked", false, kExitOk, ""},
+        {"recreate-owned.kws", "rows.dfm", false, kExitOk, ""},
         {"design.kws", "docked", true, kExitOk, ""},
         {"settings.kws", "docked", false, kExitOk, ""},
         {"frame-metrics.kws", "docked", false, kExitOk, ""},

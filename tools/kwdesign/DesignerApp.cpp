@@ -17,6 +17,7 @@
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/designer/PackageLibrary.h"
 #include "kwdock/designer/Palette.h"
+#include "kwdock/designer/StandardGlyphs.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/stream/TextForm.h"
@@ -60,6 +61,9 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                        {&TPanel::StaticClass(), &TSpeedButton::StaticClass(),
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
+    for (const TClassInfo* cls : StandardControlClasses())
+        RegisterComponents(kStandardPage, {cls});
+    RegisterStandardControlGlyphs();
     LoadPackages(options);
     verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
