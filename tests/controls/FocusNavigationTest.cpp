@@ -271,8 +271,8 @@ TEST_F(FocusNavigationTest, AccessKeysReachLabelsAndButtons) {
 
 TEST(AccessKeysTest, TheKeyIsTheLetterOrDigitAfterASingleAmpersand) {
     const std::pair<std::string, char32_t> cases[] = {
-        {"&File", U'f'}, {"Save &As", U'a'}, {"A && B", 0},    {"&&Not &this", U't'},
-        {"none", 0},     {"&", 0},           {"&!bang", 0},    {"&9 lives", U'9'},
+        {"&File", U'f'}, {"Save &As", U'a'}, {"A && B", 0}, {"&&Not &this", U't'},
+        {"none", 0},     {"&", 0},           {"&!bang", 0}, {"&9 lives", U'9'},
     };
     for (const auto& [caption, key] : cases)
         EXPECT_EQ(AccessKeyOf(caption), key) << caption;
