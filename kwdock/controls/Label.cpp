@@ -1,5 +1,4 @@
 #include "kwdock/controls/AccelText.h"
-#include "kwdock/controls/AccessKeys.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
@@ -101,7 +100,7 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
 
 void TLabel::CMDialogChar(TMessage& message) {
     if (focusControl_ && showAccelChar_ && Enabled() &&
-        IsAccessKey(static_cast<char32_t>(message.WParam), Caption()) &&
+        IsAccel(static_cast<char32_t>(message.WParam), Caption()) &&
         focusControl_->CanFocus()) {
         focusControl_->SetFocus();
         message.Result = 1;

@@ -3,7 +3,7 @@
 // Enter and Escape offered to the controls, and access keys.
 
 #include "ControlsTestSupport.h"
-#include "kwdock/controls/AccessKeys.h"
+#include "kwdock/controls/AccelText.h"
 #include "kwdock/controls/Edit.h"
 
 #include <functional>
@@ -26,7 +26,7 @@ class DialogButton : public TCustomControl {
         const bool key = m.Msg == CM_DIALOGKEY && ((isDefault && m.WParam == VK_RETURN) ||
                                                    (isCancel && m.WParam == VK_ESCAPE));
         const bool accel =
-            m.Msg == CM_DIALOGCHAR && IsAccessKey(static_cast<char32_t>(m.WParam), Caption());
+            m.Msg == CM_DIALOGCHAR && IsAccel(static_cast<char32_t>(m.WParam), Caption());
         if ((key || accel) && CanFocus()) {
             ++clicks;
             m.Result = 1;
@@ -269,15 +269,15 @@ TEST_F(FocusNavigationTest, AccessKeysReachLabelsAndButtons) {
     EXPECT_EQ(go->clicks, 2);
 }
 
-TEST(AccessKeysTest, TheKeyIsTheLetterOrDigitAfterASingleAmpersand) {
+TEST(AccessKeysTest, TheKeyIsTheCharacterAfterASingleAmpersand) {
     const std::pair<std::string, char32_t> cases[] = {
-        {"&File", U'f'}, {"Save &As", U'a'}, {"A && B", 0}, {"&&Not &this", U't'},
-        {"none", 0},     {"&", 0},           {"&!bang", 0}, {"&9 lives", U'9'},
+        {"&File", U'f'}, {"Save &As", U'a'}, {"A && B", 0},      {"&&Not &this", U't'},
+        {"none", 0},     {"&", 0},           {"&!bang", U'!'}, {"&9 lives", U'9'},
     };
     for (const auto& [caption, key] : cases)
-        EXPECT_EQ(AccessKeyOf(caption), key) << caption;
-    EXPECT_TRUE(IsAccessKey(U'F', "&File"));
-    EXPECT_FALSE(IsAccessKey(U'i', "&File"));
+        EXPECT_EQ(AccelChar(caption), key) << caption;
+    EXPECT_TRUE(IsAccel(U'F', "&File"));
+    EXPECT_FALSE(IsAccel(U'i', "&File"));
 }
 
 } // namespace
