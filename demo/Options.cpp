@@ -61,7 +61,8 @@ std::string UsageText() {
            "                with dock bars; the tour plays what the form allows)\n"
            "  --ini-dir DIR keep the bars' places in DIR/kwdemo.ini instead\n"
            "  --fresh       start from the form's places, not the saved ones\n"
-           "  --scale N     headless screenshots at N device pixels per pixel (1, 2 or 3)\n"
+           "  --scale N     headless screenshots at N device pixels per pixel (1, 2 or 3);\n"
+           "                live runs take the display's (its dpi, or KW_SCALE=N)\n"
            "  --help        this text\n";
 }
 

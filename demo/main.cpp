@@ -102,8 +102,9 @@ int Run(const Options& options) {
         options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);
     const SavedPlaces places(options.IniDir);
     auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get());
-    // The live presenters show logical pixels one to one.
-    SetDeviceScale(headless ? options.Scale : 1);
+    // A live presenter took the display's own scale when it was made.
+    if (headless)
+        SetDeviceScale(options.Scale);
     // The tour starts from the form's own places, whatever was saved, and ends by
     // reading the form again with the places it saved.
     std::unique_ptr<DemoForm> demo = places.Open(text, options.Fresh || headless);

@@ -113,9 +113,10 @@ struct X11DesktopPresenter::Impl {
 X11DesktopPresenter::X11DesktopPresenter(const std::string& displayName)
     : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
+    SetDeviceScale(x11::DisplayScale(x.c));
     const TSize screen = ScreenImageSize();
-    const int w = std::max(1, screen.cx);
-    const int h = std::max(1, screen.cy);
+    const int w = std::max(1, x11::ToDevice(screen.cx));
+    const int h = std::max(1, x11::ToDevice(screen.cy));
     XSetWindowAttributes attributes{};
     attributes.colormap = x.c.colormap;
     attributes.background_pixel = 0;
@@ -158,10 +159,10 @@ unsigned long X11DesktopPresenter::NativeWindow() const {
 void X11DesktopPresenter::Show(const Surface& screen) {
     Impl& x = *impl_;
     x.CheckConnection();
-    if (screen.Width() != x.image.Width() || screen.Height() != x.image.Height()) {
-        // The screen metrics changed: follow them.
-        const int w = std::max(1, screen.Width());
-        const int h = std::max(1, screen.Height());
+    if (screen.DeviceWidth() != x.image.Width() || screen.DeviceHeight() != x.image.Height()) {
+        // The screen metrics or the scale changed: follow them.
+        const int w = std::max(1, screen.DeviceWidth());
+        const int h = std::max(1, screen.DeviceHeight());
         x.SetFixedSize(w, h);
         XResizeWindow(x.c.display, x.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
         x.image.Resize(w, h);
@@ -169,7 +170,7 @@ void X11DesktopPresenter::Show(const Surface& screen) {
     if (!x.mapped)
         x.Map();
     if (!screen.Empty())
-        x.image.Convert(screen, screen.Bounds());
+        x.image.Convert(screen, {0, 0, screen.DeviceWidth(), screen.DeviceHeight()});
     x.Put(Bounds(0, 0, x.image.Width(), x.image.Height()));
     x.UpdateCursor();
     XFlush(x.c.display);
@@ -202,10 +203,11 @@ bool X11DesktopPresenter::RunFrame() {
 
 Surface X11DesktopPresenter::ReadBack() const {
     const Impl& x = *impl_;
-    Surface out(x.image.Width(), x.image.Height());
+    const int scale = GetDeviceScale();
+    Surface out(x.image.Width() / scale, x.image.Height() / scale, 0, scale);
     if (!x.mapped || x.c.Lost())
         return out;
-    return x11::ReadWindow(x.c, x.window, out.Width(), out.Height());
+    return x11::ReadWindow(x.c, x.window, out.Width(), out.Height(), scale);
 }
 
 } // namespace kw

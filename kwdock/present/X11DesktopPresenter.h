@@ -14,9 +14,10 @@ namespace kw {
 
 class X11DesktopPresenter : public Presenter {
   public:
-    // Connects to the display named (empty: $DISPLAY) and makes the window, which is
-    // mapped when something is first shown. Raises EPresenterError when the display
-    // cannot be opened or has no true-colour visual.
+    // Connects to the display named (empty: $DISPLAY), sets the device scale the display
+    // wants (KW_SCALE, else its dpi), and makes the window, which is mapped when something
+    // is first shown. Raises EPresenterError when the display cannot be opened or has no
+    // true-colour visual, or KW_SCALE is not 1, 2 or 3.
     explicit X11DesktopPresenter(const std::string& displayName = "");
     ~X11DesktopPresenter() override;
 

@@ -1,5 +1,6 @@
 #include "kwdock/core/Utf8.h"
 #include "kwdock/present/Presenter.h"
+#include "kwdock/present/X11Scale.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
@@ -212,8 +213,8 @@ void Image::Resize(int width, int height) {
 
 void Image::Convert(const Surface& from, const TRect& r) {
     const int left = std::max(0, r.Left), top = std::max(0, r.Top);
-    const int right = std::min({r.Right, width_, from.Width()});
-    const int bottom = std::min({r.Bottom, height_, from.Height()});
+    const int right = std::min({r.Right, width_, from.DeviceWidth()});
+    const int bottom = std::min({r.Bottom, height_, from.DeviceHeight()});
     if (image_->bits_per_pixel == 32) {
         for (int y = top; y < bottom; ++y) {
             const uint32_t* src = from.Row(y);
@@ -226,7 +227,7 @@ void Image::Convert(const Surface& from, const TRect& r) {
     }
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            XPutPixel(image_, x, y, c_.Encode(from.Pixel(x, y)));
+            XPutPixel(image_, x, y, c_.Encode(from.DevicePixel(x, y)));
 }
 
 void Image::SetPixel(int x, int y, uint32_t c) {
@@ -244,12 +245,13 @@ void Image::Put(::Window window, GC gc, const TRect& r) const {
 }
 
 std::vector<TRect> ChangedRects(const Surface& before, const Surface& now) {
-    if (before.Width() != now.Width() || before.Height() != now.Height())
-        return now.Empty() ? std::vector<TRect>{} : std::vector<TRect>{now.Bounds()};
+    if (before.DeviceWidth() != now.DeviceWidth() || before.DeviceHeight() != now.DeviceHeight())
+        return now.Empty() ? std::vector<TRect>{}
+                           : std::vector<TRect>{{0, 0, now.DeviceWidth(), now.DeviceHeight()}};
     std::vector<TRect> out;
-    const int w = now.Width();
+    const int w = now.DeviceWidth();
     const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(uint32_t);
-    for (int y = 0; y < now.Height(); ++y) {
+    for (int y = 0; y < now.DeviceHeight(); ++y) {
         const uint32_t* a = before.Row(y);
         const uint32_t* b = now.Row(y);
         if (std::memcmp(a, b, rowBytes) == 0)
@@ -270,6 +272,34 @@ std::vector<TRect> ChangedRects(const Surface& before, const Surface& now) {
         }
     }
     return out;
+}
+
+int DisplayScale(const Connection& c) {
+    return ChooseScale(std::getenv("KW_SCALE"), XResourceManagerString(c.display),
+                       DisplayWidth(c.display, c.screen), DisplayWidthMM(c.display, c.screen));
+}
+
+int ToLogical(int device) {
+    const int n = GetDeviceScale();
+    return device >= 0 ? device / n : -((-device + n - 1) / n);
+}
+
+TPoint ToLogical(TPoint device) {
+    return {ToLogical(device.X), ToLogical(device.Y)};
+}
+
+TRect ToLogical(const TRect& device) {
+    return {ToLogical(device.Left), ToLogical(device.Top), ToLogical(device.Right),
+            ToLogical(device.Bottom)};
+}
+
+int ToDevice(int logical) {
+    return logical * GetDeviceScale();
+}
+
+TRect ToDevice(const TRect& logical) {
+    return {ToDevice(logical.Left), ToDevice(logical.Top), ToDevice(logical.Right),
+            ToDevice(logical.Bottom)};
 }
 
 void Clock::Start() {
@@ -299,8 +329,10 @@ void WaitForEvents(Connection& c, uint32_t idleWakeMs) {
     poll(&fd, 1, static_cast<int>(wait));
 }
 
-Surface ReadWindow(const Connection& c, ::Window window, int w, int h) {
-    Surface out(w, h);
+Surface ReadWindow(const Connection& c, ::Window window, int w, int h, int scale) {
+    Surface out(w, h, 0, scale);
+    w = out.DeviceWidth();
+    h = out.DeviceHeight();
     XSync(c.display, False);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(c.display, window, &attributes) || attributes.map_state != IsViewable)
@@ -319,9 +351,11 @@ Surface ReadWindow(const Connection& c, ::Window window, int w, int h) {
                             static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (!got)
         return out;
-    for (int y = top; y < bottom; ++y)
+    for (int y = top; y < bottom; ++y) {
+        uint32_t* row = out.Row(y);
         for (int x = left; x < right; ++x)
-            out.SetPixel(x, y, c.Decode(XGetPixel(got, x - left, y - top)));
+            row[x] = c.Decode(XGetPixel(got, x - left, y - top));
+    }
     XDestroyImage(got);
     return out;
 }
@@ -418,7 +452,7 @@ bool InputForwarder::Filter(XEvent& e) {
 }
 
 TPoint InputForwarder::ScreenPoint(int x, int y, int rootX, int rootY) const {
-    return space_ == Space::Root ? TPoint{rootX, rootY} : TPoint{x, y};
+    return ToLogical(space_ == Space::Root ? TPoint{rootX, rootY} : TPoint{x, y});
 }
 
 void InputForwarder::MovePointer(TPoint p) {

@@ -88,7 +88,7 @@ class Image {
     void Resize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Converts the part r of a surface of the same size.
+    // Converts the part r (device pixels) of a surface of the same device size.
     void Convert(const Surface& from, const TRect& r);
     // Converts one pixel; for sparse pictures such as the overlay.
     void SetPixel(int x, int y, uint32_t c);
@@ -103,9 +103,22 @@ class Image {
     int height_ = 0;
 };
 
-// The rectangles where two surfaces of the same size differ, as row bands each with the
-// span of columns that changed; all of `now` when the sizes differ.
+// The rectangles where two surfaces of the same size differ, in device pixels, as row bands
+// each with the span of columns that changed; all of `now` when the sizes differ.
 std::vector<TRect> ChangedRects(const Surface& before, const Surface& now);
+
+// The device scale to show the display at (see X11Scale.h): KW_SCALE's, else the root
+// window's Xft.dpi, else the screen's physical size.
+int DisplayScale(const Connection& c);
+
+// The server counts device pixels and the window system logical ones, GetDeviceScale()
+// device pixels to a logical pixel each way. A device position lies in the logical pixel
+// that holds it, so any device pixel of a logical pixel is that pixel.
+int ToLogical(int device);
+TPoint ToLogical(TPoint device);
+TRect ToLogical(const TRect& device);
+int ToDevice(int logical);
+TRect ToDevice(const TRect& logical);
 
 // Keeps the virtual clock up with the real time passed since Start.
 class Clock {
@@ -163,8 +176,8 @@ class InputForwarder {
 // Sleeps on the connection until an event comes, a timer is due or `idleWakeMs` passed.
 void WaitForEvents(Connection& c, uint32_t idleWakeMs);
 
-// A window's pixels as the server holds them, in Surface colours, w x h from its corner;
-// the parts off the root window read as 0.
-Surface ReadWindow(const Connection& c, ::Window window, int w, int h);
+// A window's pixels as the server holds them, in Surface colours, w x h logical pixels from
+// its corner at `scale` device pixels each; the parts off the root window read as 0.
+Surface ReadWindow(const Connection& c, ::Window window, int w, int h, int scale = 1);
 
 } // namespace kw::x11

@@ -207,9 +207,10 @@ struct X11Presenter::Impl {
     // The screen metrics and the work area from the root window, or from its monitors
     // where it has several.
     void ReadScreen() {
-        XWindowAttributes root;
-        XGetWindowAttributes(c.display, c.root, &root);
-        TRect area{0, 0, root.width, root.height};
+        XWindowAttributes attributes;
+        XGetWindowAttributes(c.display, c.root, &attributes);
+        const TSize root{x11::ToLogical(attributes.width), x11::ToLogical(attributes.height)};
+        TRect area{0, 0, root.cx, root.cy};
         const std::vector<long> current =
             CardinalProperty(c.root, c.Intern("_NET_CURRENT_DESKTOP"), 1);
         const long desktop = current.empty() ? 0 : current[0];
@@ -217,13 +218,16 @@ struct X11Presenter::Impl {
             CardinalProperty(c.root, c.Intern("_NET_WORKAREA"), 4 * (desktop + 1));
         if (areas.size() >= static_cast<std::size_t>(4 * (desktop + 1))) {
             const long* a = &areas[static_cast<std::size_t>(4 * desktop)];
-            area = Bounds(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
-                          static_cast<int>(a[3]));
+            area = x11::ToLogical(Bounds(static_cast<int>(a[0]), static_cast<int>(a[1]),
+                                         static_cast<int>(a[2]), static_cast<int>(a[3])));
         }
         lastMonitorRead = std::chrono::steady_clock::now();
-        std::vector<TMonitorInfo> monitors = x11::ReadMonitors(c.display, c.root, area);
+        std::vector<TMonitorInfo> monitors =
+            x11::ReadMonitors(c.display, c.root, x11::ToDevice(area));
+        for (TMonitorInfo& m : monitors)
+            m = {x11::ToLogical(m.Bounds), x11::ToLogical(m.WorkArea)};
         // One monitor covering the root is the screen itself.
-        if (monitors.size() == 1 && monitors[0].Bounds == Rect(0, 0, root.width, root.height))
+        if (monitors.size() == 1 && monitors[0].Bounds == Rect(0, 0, root.cx, root.cy))
             monitors.clear();
         if (!monitors.empty()) {
             // Set only when changed: a change moves windows off monitors that went away.
@@ -233,8 +237,8 @@ struct X11Presenter::Impl {
         }
         if (MonitorCount() > 1)
             Displaced(SetMonitors({}));
-        SetSystemMetric(SM_CXSCREEN, root.width);
-        SetSystemMetric(SM_CYSCREEN, root.height);
+        SetSystemMetric(SM_CXSCREEN, root.cx);
+        SetSystemMetric(SM_CYSCREEN, root.cy);
         SetWorkArea(area);
     }
 
@@ -305,10 +309,11 @@ struct X11Presenter::Impl {
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
                        KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
                        PropertyChangeMask;
+        const TRect device = x11::ToDevice(n->rect);
         n->xid = XCreateWindow(
-            c.display, c.root, n->rect.Left, n->rect.Top,
-            static_cast<unsigned>(std::max(1, n->rect.Width())),
-            static_cast<unsigned>(std::max(1, n->rect.Height())), 0, c.depth, InputOutput, c.visual,
+            c.display, c.root, device.Left, device.Top,
+            static_cast<unsigned>(std::max(1, device.Width())),
+            static_cast<unsigned>(std::max(1, device.Height())), 0, c.depth, InputOutput, c.visual,
             CWColormap | CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &a);
         if (!gc)
             gc = XCreateGC(c.display, n->xid, 0, nullptr);
@@ -328,10 +333,10 @@ struct X11Presenter::Impl {
         // Placed where the window system has it, not where the window manager would like.
         XSizeHints* size = XAllocSizeHints();
         size->flags = USPosition | PPosition | USSize | PSize;
-        size->x = n->rect.Left;
-        size->y = n->rect.Top;
-        size->width = n->rect.Width();
-        size->height = n->rect.Height();
+        size->x = device.Left;
+        size->y = device.Top;
+        size->width = device.Width();
+        size->height = device.Height();
         XSetWMNormalHints(c.display, n->xid, size);
         XFree(size);
         std::string program = ProgramName();
@@ -345,7 +350,7 @@ struct X11Presenter::Impl {
             XDefineCursor(c.display, n->xid, cursor);
 
         n->image = std::make_unique<x11::Image>(c);
-        n->image->Resize(n->rect.Width(), n->rect.Height());
+        n->image->Resize(device.Width(), device.Height());
         byXid[n->xid] = h;
         Native& made = *n;
         windows[h] = std::move(n);
@@ -414,11 +419,12 @@ struct X11Presenter::Impl {
         n.pending.push_back(r);
         if (n.pending.size() > kMaxPending)
             n.pending.erase(n.pending.begin());
-        XMoveResizeWindow(c.display, n.xid, r.Left, r.Top,
-                          static_cast<unsigned>(std::max(1, r.Width())),
-                          static_cast<unsigned>(std::max(1, r.Height())));
+        const TRect device = x11::ToDevice(r);
+        XMoveResizeWindow(c.display, n.xid, device.Left, device.Top,
+                          static_cast<unsigned>(std::max(1, device.Width())),
+                          static_cast<unsigned>(std::max(1, device.Height())));
         if (resized)
-            n.image->Resize(r.Width(), r.Height());
+            n.image->Resize(device.Width(), device.Height());
     }
 
     // Puts the rectangles of the surface that changed; true when something was put.
@@ -682,7 +688,7 @@ struct X11Presenter::Impl {
 
     static bool AnyPixel(const Surface& s, const TRect& r) {
         TRect part;
-        if (!IntersectRect(part, r, s.Bounds()))
+        if (!IntersectRect(part, x11::ToDevice(r), {0, 0, s.DeviceWidth(), s.DeviceHeight()}))
             return false;
         for (int y = part.Top; y < part.Bottom; ++y) {
             const uint32_t* row = s.Row(y);
@@ -715,7 +721,8 @@ struct X11Presenter::Impl {
         return Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     }
 
-    // The 2 x 2 tile of a colour under the outline: inverted where x + y is even.
+    // The tile of a colour under the outline, 2 x 2 logical pixels: inverted where x + y is
+    // even.
     Pixmap TileFor(uint32_t under) {
         auto it = tiles.find(under);
         if (it != tiles.end())
@@ -725,13 +732,15 @@ struct X11Presenter::Impl {
                 XFreePixmap(c.display, tile);
             tiles.clear();
         }
-        const Pixmap tile = XCreatePixmap(c.display, c.root, 2, 2, static_cast<unsigned>(c.depth));
+        const auto n = static_cast<unsigned>(x11::ToDevice(1));
+        const Pixmap tile =
+            XCreatePixmap(c.display, c.root, 2 * n, 2 * n, static_cast<unsigned>(c.depth));
         XSetFillStyle(c.display, gc, FillSolid);
         XSetForeground(c.display, gc, c.Encode(under));
-        XFillRectangle(c.display, tile, gc, 0, 0, 2, 2);
+        XFillRectangle(c.display, tile, gc, 0, 0, 2 * n, 2 * n);
         XSetForeground(c.display, gc, c.Encode(under ^ 0xFFFFFFu));
-        XPoint dots[] = {{0, 0}, {1, 1}};
-        XDrawPoints(c.display, tile, gc, dots, 2, CoordModeOrigin);
+        XFillRectangle(c.display, tile, gc, 0, 0, n, n);
+        XFillRectangle(c.display, tile, gc, static_cast<int>(n), static_cast<int>(n), n, n);
         tiles.emplace(under, tile);
         return tile;
     }
@@ -743,6 +752,7 @@ struct X11Presenter::Impl {
         for (const x11::OutlineRun& run : outline.runs) {
             TRect r = run.rect;
             OffsetRect(r, -overlayRect.Left, -overlayRect.Top);
+            r = x11::ToDevice(r);
             if (exposed && !IntersectRect(r, r, *exposed))
                 continue;
             byColor[run.under].push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
@@ -756,10 +766,11 @@ struct X11Presenter::Impl {
             XGCValues v{};
             v.fill_style = FillTiled;
             v.tile = tile;
-            // Window pixel (x, y) is screen (x + Left, y + Top): the tile keeps the screen's
-            // parity.
-            v.ts_x_origin = (overlayRect.Left + overlayRect.Top) & 1;
-            v.ts_y_origin = 0;
+            // Window pixel (x, y) is screen device pixel (x + Left, y + Top): the tile keeps
+            // the screen's parity.
+            const int period = x11::ToDevice(2);
+            v.ts_x_origin = ((-x11::ToDevice(overlayRect.Left)) % period + period) % period;
+            v.ts_y_origin = ((-x11::ToDevice(overlayRect.Top)) % period + period) % period;
             XChangeGC(c.display, gc, GCFillStyle | GCTile | GCTileStipXOrigin | GCTileStipYOrigin,
                       &v);
             XFillRectangles(c.display, overlay, gc, rects.data(), static_cast<int>(rects.size()));
@@ -803,16 +814,9 @@ struct X11Presenter::Impl {
                 UnionRect(box, box, r);
             if (box != overlayRect) {
                 overlayRect = box;
-                XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
-                                  static_cast<unsigned>(box.Width()),
-                                  static_cast<unsigned>(box.Height()));
+                MoveOverlay(box);
             }
-            std::vector<XRectangle> inBox;
-            for (const TRect& r : strips)
-                inBox.push_back({static_cast<short>(r.Left - box.Left),
-                                 static_cast<short>(r.Top - box.Top),
-                                 static_cast<unsigned short>(r.Width()),
-                                 static_cast<unsigned short>(r.Height())});
+            std::vector<XRectangle> inBox = DeviceRects(strips, box);
             XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
                                     static_cast<int>(inBox.size()), ShapeSet, Unsorted);
             uncoverLast = NextRequest(c.display) - 1;
@@ -828,10 +832,33 @@ struct X11Presenter::Impl {
         return true;
     }
 
+    void MoveOverlay(const TRect& box) {
+        const TRect device = x11::ToDevice(box);
+        XMoveResizeWindow(c.display, overlay, device.Left, device.Top,
+                          static_cast<unsigned>(device.Width()),
+                          static_cast<unsigned>(device.Height()));
+    }
+
+    // Screen rectangles as device rectangles inside the box's window.
+    static std::vector<XRectangle> DeviceRects(const std::vector<TRect>& rects, const TRect& box) {
+        std::vector<XRectangle> out;
+        for (TRect r : rects) {
+            OffsetRect(r, -box.Left, -box.Top);
+            r = x11::ToDevice(r);
+            out.push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                           static_cast<unsigned short>(r.Width()),
+                           static_cast<unsigned short>(r.Height())});
+        }
+        return out;
+    }
+
     // The overlay from its whole mask: the window shaped to the changed pixels, which are
     // put as they are.
     bool SyncOverlayMask(bool windowsChanged) {
-        OverlayShape shape = ShapeOf(ScreenOverlay());
+        // The shape is found in logical pixels, where the mask is whole blocks.
+        const Surface& mask = ScreenOverlay();
+        const Surface logical = mask.Scale() == 1 ? Surface() : mask.Scaled(1);
+        OverlayShape shape = ShapeOf(mask.Scale() == 1 ? mask : logical);
         const bool maskChanged = !(shape == overlayShown);
         if (!maskChanged && !(windowsChanged && overlayMapped))
             return false;
@@ -850,23 +877,21 @@ struct X11Presenter::Impl {
             MakeOverlay();
         if (box != overlayRect) {
             overlayRect = box;
-            XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
-                              static_cast<unsigned>(box.Width()),
-                              static_cast<unsigned>(box.Height()));
+            MoveOverlay(box);
         }
-        overlayImage->Resize(box.Width(), box.Height());
-        std::vector<XRectangle> inBox;
-        for (const TRect& r : shape.rects)
-            inBox.push_back(
-                {static_cast<short>(r.Left - box.Left), static_cast<short>(r.Top - box.Top),
-                 static_cast<unsigned short>(r.Width()), static_cast<unsigned short>(r.Height())});
+        overlayImage->Resize(x11::ToDevice(box.Width()), x11::ToDevice(box.Height()));
+        std::vector<XRectangle> inBox = DeviceRects(shape.rects, box);
         if (maskChanged)
             XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
                                     static_cast<int>(inBox.size()), ShapeSet, Unsorted);
+        const int scale = x11::ToDevice(1);
         for (const TRect& r : shape.rects)
             for (int y = r.Top; y < r.Bottom; ++y)
                 for (int x = r.Left; x < r.Right; ++x)
-                    overlayImage->SetPixel(x - box.Left, y - box.Top, ScreenPixel(x, y));
+                    for (int i = 0; i < scale * scale; ++i)
+                        overlayImage->SetPixel(x11::ToDevice(x - box.Left) + i % scale,
+                                               x11::ToDevice(y - box.Top) + i / scale,
+                                               ScreenPixel(x, y));
         if (!overlayMapped) {
             XMapRaised(c.display, overlay);
             overlayMapped = true;
@@ -1009,7 +1034,7 @@ struct X11Presenter::Impl {
         ::Window child = 0;
         if (!XTranslateCoordinates(c.display, n.xid, c.root, 0, 0, &x, &y, &child))
             return;
-        const TRect now = Bounds(x, y, width, height);
+        const TRect now = x11::ToLogical(Bounds(x, y, width, height));
         if (now == n.rect) {
             n.pending.clear();
             return;
@@ -1023,7 +1048,7 @@ struct X11Presenter::Impl {
         n.rect = now;
         if (IsWindow(n.hwnd) && !IsIconic(n.hwnd))
             MoveWindow(n.hwnd, now.Left, now.Top, now.Width(), now.Height(), true);
-        n.image->Resize(now.Width(), now.Height());
+        n.image->Resize(x11::ToDevice(now.Width()), x11::ToDevice(now.Height()));
         n.shown = Surface();
     }
 
@@ -1037,10 +1062,11 @@ struct X11Presenter::Impl {
             return;
         }
         std::map<uint32_t, std::vector<XRectangle>> byColor;
+        const TRect shownBounds{0, 0, n.shown.DeviceWidth(), n.shown.DeviceHeight()};
         for (TRect strip : uncovered) {
             OffsetRect(strip, -n.rect.Left, -n.rect.Top);
-            if (!IntersectRect(strip, strip, exposed) ||
-                !IntersectRect(strip, strip, n.shown.Bounds()))
+            strip = x11::ToDevice(strip);
+            if (!IntersectRect(strip, strip, exposed) || !IntersectRect(strip, strip, shownBounds))
                 continue;
             // Along the strip: rows of a row strip, columns of a column strip.
             const bool rows = strip.Width() >= strip.Height();
@@ -1049,8 +1075,8 @@ struct X11Presenter::Impl {
             for (int l = 0; l < lines; ++l)
                 for (int i = 0; i < length;) {
                     auto at = [&](int k) {
-                        return rows ? n.shown.Pixel(strip.Left + k, strip.Top + l)
-                                    : n.shown.Pixel(strip.Left + l, strip.Top + k);
+                        return rows ? n.shown.DevicePixel(strip.Left + k, strip.Top + l)
+                                    : n.shown.DevicePixel(strip.Left + l, strip.Top + k);
                     };
                     const uint32_t color = at(i);
                     int end = i + 1;
@@ -1214,6 +1240,7 @@ struct X11Presenter::Impl {
 X11Presenter::X11Presenter(const std::string& displayName)
     : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
+    SetDeviceScale(x11::DisplayScale(x.c));
     XSelectInput(x.c.display, x.c.root, PropertyChangeMask | StructureNotifyMask);
     x.DetectWindowManager();
     x.ReadScreen();
@@ -1255,7 +1282,7 @@ Surface X11Presenter::ReadBack(HWND window) const {
     const Impl::Native* n = impl_->Find(window);
     if (!n || impl_->c.Lost())
         return {};
-    return x11::ReadWindow(impl_->c, n->xid, n->rect.Width(), n->rect.Height());
+    return x11::ReadWindow(impl_->c, n->xid, n->rect.Width(), n->rect.Height(), GetDeviceScale());
 }
 
 void X11Presenter::Sync() const {

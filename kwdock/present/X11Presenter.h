@@ -17,9 +17,10 @@ namespace kw {
 
 class X11Presenter : public Presenter {
   public:
-    // Connects to the display named (empty: $DISPLAY), and sets the screen metrics and the
-    // work area from it. Raises EPresenterError naming the display tried when it cannot be
-    // opened or has no true-colour visual.
+    // Connects to the display named (empty: $DISPLAY), sets the device scale it wants
+    // (KW_SCALE, else its dpi) and the screen metrics and the work area from it, in logical
+    // pixels. Raises EPresenterError naming the display tried when it cannot be opened or
+    // has no true-colour visual, or when KW_SCALE is not 1, 2 or 3.
     explicit X11Presenter(const std::string& displayName = "");
     ~X11Presenter() override;
 
@@ -41,7 +42,7 @@ class X11Presenter : public Presenter {
     // The override-redirect window that shows the screen overlay (0 before it is needed).
     unsigned long OverlayWindow() const;
     // A window's pixels as the X server holds them (its whole window rectangle), in
-    // Surface colours; for checking what was really shown.
+    // Surface colours at the device scale; for checking what was really shown.
     Surface ReadBack(HWND window) const;
 
     // Waits until the server has handled every request sent so far.

@@ -23,7 +23,11 @@ class X11DesktopTest : public PresentTest {
         PresentTest::SetUp();
         if (!OpenX11Presenter()) // skips, or fails under KW_REQUIRE_X11, without a display
             GTEST_SKIP() << "no usable X11 display";
-        presenter = std::make_unique<X11DesktopPresenter>();
+        {
+            const char* asked = std::getenv("KW_SCALE");
+            const ScopedEnv scale("KW_SCALE", asked ? asked : "1"); // one to one, whatever the dpi
+            presenter = std::make_unique<X11DesktopPresenter>();
+        }
         presenter->SetIdleWake(10);
         // A second connection plays the part of the user.
         user = XOpenDisplay(nullptr);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,31 @@
 
 namespace kw::test {
 
+// Sets (given null, unsets) an environment variable until it goes out of scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 // Opens the presenter, or skips (fails under KW_REQUIRE_X11) without a display.
 inline std::unique_ptr<X11Presenter> OpenX11Presenter() {
     const char* display = std::getenv("DISPLAY");
@@ -35,6 +61,10 @@ inline std::unique_ptr<X11Presenter> OpenX11Presenter() {
         why = "no X11 display";
     else
         try {
+            // The tests count pixels one to one unless they ask for a scale, whatever the
+            // display's dpi.
+            const char* asked = std::getenv("KW_SCALE");
+            const ScopedEnv scale("KW_SCALE", asked ? asked : "1");
             auto presenter = std::make_unique<X11Presenter>();
             // The run that is meant to have a window manager must have one.
             if (std::getenv("KW_REQUIRE_WM") && !presenter->WindowManagerRunning())
