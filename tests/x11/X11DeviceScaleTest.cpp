@@ -176,6 +176,11 @@ TEST_F(X11DeviceScaleTest, TheDragOutlineIsDrawnAtDeviceResolution) {
     EXPECT_NE(left.Pixel(0, 0), left.Pixel(0, 2));
     user->Button(false);
     EXPECT_TRUE(PumpUntil([&] { return bar->Dock() == dkFloat; }));
+    // Where the outline passed over the form, the form's pixels came back.
+    const HWND h = form->WindowHandle();
+    EXPECT_TRUE(PumpUntil([&] {
+        return user->Screen(Scaled(WindowRectOf(h), 2)) == DevicePixels(*WindowSurface(h));
+    }));
 }
 
 // The single-window presenter shows the composed screen at its device size and takes the
