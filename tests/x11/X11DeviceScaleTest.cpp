@@ -195,6 +195,7 @@ TEST(X11DesktopScaleTest, TheScreenWindowIsTwiceTheScreenAndInputIsLogical) {
         presenter = std::make_unique<X11DesktopPresenter>();
     }
     ASSERT_EQ(GetDeviceScale(), 2);
+    presenter->SetIdleWake(10);
     SetSystemMetric(SM_CXSCREEN, 320);
     SetSystemMetric(SM_CYSCREEN, 200);
     auto* form = new TForm(nullptr);
