@@ -2,6 +2,7 @@
 
 #include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/DropDown.h"
+#include "kwdock/controls/Edit.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
@@ -18,9 +19,11 @@
 #include "tools/StateDump.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
+#include "tools/kwdesign/Prompt.h"
 #include "tools/kwdesign/PropertyWindow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -51,6 +54,9 @@ const char* const kDesignVerbs[] = {
     "expect-message",
     "expect-value",
     "expect-menu",
+    "answer",
+    "expect-prompt",
+    "expect-file",
 };
 
 std::string Trim(std::string_view s) {
@@ -160,10 +166,15 @@ std::vector<TDesignCommand> ParseDesignScript(std::string_view text) {
             else if (word.ends_with("click-on"))
                 need(n == 1 || n == 3, "click-on NAME [DX DY]");
             else if (word == "menu" || word == "expect-menu" || word == "expect-selection" ||
-                     word == "expect-caption" || word == "expect-message")
+                     word == "expect-caption" || word == "expect-message" || word == "answer" ||
+                     word == "expect-prompt")
                 need(!cmd.Rest.empty(), "a text after the command");
             else if (word == "expect-modified")
                 need(n == 1, "expect-modified True|False");
+            else if (word == "expect-file")
+                need(n == 2 &&
+                         (SameText(cmd.Words[1], "exists") || SameText(cmd.Words[1], "missing")),
+                     "expect-file FILE exists|missing");
             else if (word == "expect-value")
                 need(cmd.Rest.find('=') != std::string::npos, "expect-value PROP = TEXT");
             for (const std::string& w : cmd.Words)
@@ -240,7 +251,7 @@ void TDesignPlayer::ExecuteBase(const TScriptCommand& cmd) {
         const size_t dot = cmd.Path.find('.');
         TComponent& c = Need(cmd.Path.substr(0, dot));
         const TPropertyRef ref = ResolveProperty(c, cmd.Path.substr(dot + 1));
-        app_.Surface().BeginChange();
+        app_.Surface().BeginChange(cmd.Path.substr(dot + 1));
         AssignProperty(*ref.Target, *ref.Info, cmd.Value, app_.Surface().Form());
         app_.Surface().Designer().Modified();
         break;
@@ -384,10 +395,35 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
             }
         }
         throw EConvertError("the menu has no item " + cmd.Rest);
-    } else if (v == "new") {
-        app_.NewForm();
-    } else if (v == "open") {
-        app_.OpenForm(cmd.Rest);
+    } else if (v == "new" || v == "open") {
+        // The file box takes the name, then the command's button is clicked.
+        if (v == "open")
+            app_.FileEdit()->SetText(cmd.Rest);
+        auto* button = dynamic_cast<TSpeedButton*>(
+            app_.MainWindow()->FindComponent(v == "new" ? "NewButton" : "OpenButton"));
+        Drain();
+        ClickAt(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
+    } else if (v == "answer") {
+        TPrompt* prompt = app_.Prompt();
+        if (!prompt)
+            throw EConvertError("no question is open");
+        const auto& answers = prompt->Answers();
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (answers[i] == cmd.Rest || StripAccessMarks(answers[i]) == cmd.Rest) {
+                ClickAt(prompt->AnswerPoint(static_cast<int>(i)));
+                return;
+            }
+        throw EConvertError("the question has no answer " + cmd.Rest);
+    } else if (v == "expect-prompt") {
+        TPrompt* prompt = app_.Prompt();
+        const std::string actual = prompt ? prompt->Text() : "(none)";
+        if (SameText(cmd.Rest, "none") ? prompt != nullptr
+                                       : actual.find(cmd.Rest) == std::string::npos)
+            Check(cmd.Line, "question", cmd.Rest, actual);
+    } else if (v == "expect-file") {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(w[0], ec);
+        Check(cmd.Line, "file " + w[0], LowerCase(w[1]), exists ? "exists" : "missing");
     } else if (v == "expect-selection") {
         std::string actual;
         for (TComponent* c : app_.Surface().Selection())
@@ -440,6 +476,10 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.ScriptPath = value();
         } else if (a == "--shot") {
             o.ShotPath = value();
+        } else if (a == "--help" || a == "-h") {
+            o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
         } else if (a == "--headless") {
             o.Headless = true;
         } else if (a == "--desktop") {
@@ -470,7 +510,39 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
-           "                [--headless | --desktop] [--screen WxH] [FORM]\n";
+           "                [--headless | --desktop] [--screen WxH] [FORM]\n"
+           "       kwdesign --help | --version\n";
+}
+
+std::string DesignHelpText() {
+    return DesignUsageText() +
+           "\n"
+           "The visual form designer: opens FORM (or a new form) with the component palette,\n"
+           "the inspector and the design surface, live on the X11 desktop when there is a\n"
+           "display.\n"
+           "\n"
+           "  --package PATH  a package library to load (repeatable; then the INI file's\n"
+           "                  [Packages] Package1=, Package2=, ...)\n"
+           "  --ini FILE      the designer's INI file (default kwdesign.ini)\n"
+           "  --script FILE   play a script headless (the runner's commands and the\n"
+           "                  designer's own)\n"
+           "  --shot FILE     a PNG screenshot once the script has run (headless)\n"
+           "  --headless      no X11 window\n"
+           "  --desktop       live: the whole screen in one X11 window\n"
+           "  --screen WxH    the screen's size for --desktop and headless runs\n"
+           "  --help          this text;  --version  the version\n"
+           "\n"
+           "Keys: Ctrl+N new, Ctrl+O open, Ctrl+S save (the name in the file box), Ctrl+Z undo,\n"
+           "Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+X/C/V cut, copy, paste, Ctrl+A select all,\n"
+           "Tab / Shift+Tab next / previous component, Delete, arrows move (Ctrl: a grid step,\n"
+           "Shift: size).\n"
+           "\n"
+           "Exit status: 0 done; 1 a package or the form did not load, or an expectation of\n"
+           "the script failed; 2 a bad command line or script line.\n";
+}
+
+std::string DesignVersionText() {
+    return std::string("kwdesign ") + KW_VERSION + "\n";
 }
 
 int RunDesignScript(const TDesignOptions& options, std::ostream& log) {
@@ -491,6 +563,8 @@ int RunDesignScript(const TDesignOptions& options, std::ostream& log) {
         }
     }
     TDesignerApp app(options, log);
+    if (app.StartFailed())
+        return kExitStartFailed;
     TDesignPlayer player(app, log);
     int status = kExitOk;
     try {

@@ -4,9 +4,16 @@
 // button with its glyph per class); the property inspector sits below it on the left,
 // and the form being designed on a design surface to its right. A right-click on a
 // component pops up its component editor's commands and the designer's own.
+//
+// Nothing is lost without a question: New, Open and closing ask Save / Don't save /
+// Cancel while the form has unsaved changes, and a short idle after every change writes
+// the form to a recovery file beside it (FILE.recover, untitled.dfm.recover in the
+// current folder for a new form), which the next start on that form offers to take up
+// and which saving removes.
 
 #include "kwdock/core/Geometry.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -22,8 +29,10 @@ class TEdit;
 class TPropertyWindow;
 class TLabel;
 class TPopupMenu;
+class TPrompt;
 class TSpeedButton;
 class TTabControl;
+class TTimer;
 
 struct TDesignOptions {
     std::vector<std::string> Packages; // --package, in order
@@ -33,6 +42,8 @@ struct TDesignOptions {
     std::string ShotPath;   // a screenshot once the script has run
     bool Headless = false;
     bool Desktop = false; // live: the whole screen in one X11 window (--desktop)
+    bool Help = false;    // --help: print the help and stop
+    bool Version = false; // --version: print the version and stop
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
 };
@@ -43,21 +54,34 @@ class TDesignerApp {
     // on the "Standard" page, loads the packages (the command line's, then the INI
     // file's list) and shows the windows with a new form or the options' form.
     TDesignerApp(const TDesignOptions& options, std::ostream& log);
-    // Closing the main window ends a live session; with unsaved changes the first close
-    // only says so. Frees the form and the windows, then unloads the packages.
+    // Closing the main window ends a live session (after the question when the form has
+    // unsaved changes). Frees the form and the windows, then unloads the packages.
     ~TDesignerApp();
     TDesignerApp(const TDesignerApp&) = delete;
     TDesignerApp& operator=(const TDesignerApp&) = delete;
 
     // Messages shown to the user (a package that did not load, a file that did not open).
     const std::vector<std::string>& Messages() const { return messages_; }
+    // A package named on the command line or in the INI file did not load, or the form
+    // named on the command line could not be read: the program ends with an error.
+    bool StartFailed() const { return startFailed_; }
 
+    // Discard the form as it is, without asking.
     void NewForm();
     // Raises EFileError or EReadError; the form being designed stays.
     void OpenForm(const std::string& path);
     // Saves to the path (empty: the form's file); raises EFileError.
     void SaveForm(const std::string& path = {});
     const std::string& FileName() const { return fileName_; }
+    // What the user's New and Open do: with unsaved changes, ask first.
+    void RequestNew();
+    void RequestOpen(const std::string& path);
+    // The question on screen, or null.
+    TPrompt* Prompt() const;
+    // Where the form's recovery file goes.
+    std::string RecoveryPath() const;
+    // The idle time after a change before the recovery file is written.
+    static constexpr unsigned kRecoveryDelay = 2000;
 
     TDesignSurface& Surface() const { return *surface_; }
     TPropertyWindow& Inspector() const { return *inspector_; }
@@ -85,6 +109,16 @@ class TDesignerApp {
     void FormModified();
     void ContextMenu(TComponent* component, TPoint screen);
     void UpdateCaption();
+    // Runs `then` at once when nothing would be lost, else after the user's answer
+    // (Save, then `then`; Don't save; Cancel: nothing).
+    void ConfirmDiscard(std::function<void()> then);
+    void Ask(const std::string& text, std::vector<std::string> answers,
+             std::function<void(int)> answered);
+    void Guarded(const std::function<void()>& action);
+    void WriteRecovery();
+    void RemoveRecovery();
+    void OfferRecovery();
+    void Recover(const std::string& path);
 
     std::ostream& log_;
     std::vector<std::string> messages_;
@@ -98,7 +132,14 @@ class TDesignerApp {
     std::unique_ptr<TPropertyWindow> inspector_;
     std::unique_ptr<TDesignSurface> surface_;
     std::string fileName_;
-    bool closeWarned_ = false; // a close with unsaved changes was refused once
+    bool startFailed_ = false;
+    bool closeConfirmed_ = false; // the user let the unsaved changes go
+    std::unique_ptr<TPrompt> prompt_;
+    TTimer* recoveryTimer_ = nullptr; // runs from a change until the idle delay is over
+    std::string recoveryWritten_;     // the recovery file this session wrote, or empty
+    TSpeedButton* undoButton_ = nullptr;
+    TSpeedButton* redoButton_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for queued calls
 };
 
 } // namespace kw

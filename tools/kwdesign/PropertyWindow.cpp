@@ -282,7 +282,7 @@ bool TPropertyWindow::Apply(int row, const std::string& text) {
         return false;
     }
     if (OnBeforeChange)
-        OnBeforeChange();
+        OnBeforeChange(rows_[static_cast<size_t>(row)].Path);
     try {
         editor->SetValue(text);
     } catch (const std::exception& e) {

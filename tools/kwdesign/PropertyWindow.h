@@ -76,8 +76,8 @@ class TPropertyWindow {
 
     // Told after a property was set from the inspector.
     std::function<void()> OnChanged;
-    // Told before a property is set (the designer keeps the form for undo).
-    std::function<void()> OnBeforeChange;
+    // Told before a property is set, with its path (the name of the undo step).
+    std::function<void(const std::string&)> OnBeforeChange;
 
     // Used by the list control.
     void RowPressed(int row, int x, bool dbl);
