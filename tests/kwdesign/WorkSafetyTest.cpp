@@ -25,20 +25,6 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// The first line where two stored texts part, for a readable failure.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::istringstream x(a), y(b);
-    std::string l, r;
-    for (int n = 1;; ++n) {
-        const bool more = static_cast<bool>(std::getline(x, l));
-        const bool moreRight = static_cast<bool>(std::getline(y, r));
-        if (!more && !moreRight)
-            return "(the same)";
-        if (!more || !moreRight || l != r)
-            return "line " + std::to_string(n) + ": '" + l + "' / '" + r + "'";
-    }
-}
-
 using WorkSafetyTest = DesignerTest;
 
 TEST_F(WorkSafetyTest, NewOpenAndCloseAskBeforeChangesAreLost) {
