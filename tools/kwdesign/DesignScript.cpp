@@ -111,7 +111,8 @@ std::optional<UINT> KeyCode(const std::string& name) {
         {"DELETE", VK_DELETE}, {"DEL", VK_DELETE},  {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
         {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},  {"TAB", VK_TAB},      {"BACKSPACE", VK_BACK},
         {"HOME", VK_HOME},     {"END", VK_END},     {"SPACE", VK_SPACE},  {"PAGEUP", VK_PRIOR},
-        {"PAGEDOWN", VK_NEXT}, {"F1", VK_F1},       {"F2", VK_F2},        {"APPS", VK_APPS},
+        {"PAGEDOWN", VK_NEXT}, {"F1", VK_F1},       {"F2", VK_F2},        {"F9", VK_F9},
+        {"APPS", VK_APPS},
     };
     const std::string upper = UpperCase(name);
     if (auto it = keys.find(upper); it != keys.end())

@@ -605,6 +605,10 @@ bool TDesignSurface::HandleKey(TMessage& message) {
             if (auto* c = dynamic_cast<TControl*>(selection_[0]); c && c->Parent())
                 Select({c->Parent()});
         break;
+    case VK_F9:
+        if (OnShortcut)
+            OnShortcut(key, ctrl, shift);
+        break;
     default:
         if (!ctrl)
             break;
@@ -623,7 +627,7 @@ bool TDesignSurface::HandleKey(TMessage& message) {
         else if (key == 'A')
             SelectAll();
         else if (OnShortcut)
-            OnShortcut(key, shift);
+            OnShortcut(key, ctrl, shift);
         break;
     }
     return true;

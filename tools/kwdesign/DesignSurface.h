@@ -116,8 +116,8 @@ class TDesignSurface : public TComponent {
     // Told of an action of the mouse or the keys that failed (a paste of text that is no
     // stored component, a component that could not be made); the form is as before.
     std::function<void(const std::string&)> OnError;
-    // Told of a Ctrl key the surface does not take itself (Ctrl+N, Ctrl+O, Ctrl+S).
-    std::function<void(UINT key, bool shift)> OnShortcut;
+    // Told of a key the surface does not take itself (Ctrl+N, Ctrl+O, Ctrl+S, F9).
+    std::function<void(UINT key, bool ctrl, bool shift)> OnShortcut;
 
     // Called by the host.
     void HostModified();

@@ -21,6 +21,7 @@
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/win/Desktop.h"
+#include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Metrics.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/Prompt.h"
@@ -93,6 +94,8 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
 TDesignerApp::~TDesignerApp() {
     *alive_ = false;
     prompt_.reset();
+    if (TComponent* running = running_->Watched())
+        running->Free();
     ProcessPendingMessages(); // forms released in the messages in hand
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
@@ -149,6 +152,8 @@ void TDesignerApp::BuildMainWindow() {
     };
     // The keys of the file commands and of undo work wherever the main window has them.
     main_->OnKeyDown() = [this](TObject*, UINT& key, TShiftState shift) {
+        if (key == VK_F9)
+            Guarded([this] { RunForm(); });
         if (!shift.Contains(ssCtrl))
             return;
         if (key == 'N')
@@ -195,6 +200,7 @@ void TDesignerApp::BuildMainWindow() {
     command("SaveButton", "Save", [this] { SaveForm(fileEdit_->Text()); });
     undoButton_ = command("UndoButton", "Undo", [this] { surface_->Undo(); });
     redoButton_ = command("RedoButton", "Redo", [this] { surface_->Redo(); });
+    command("RunButton", "Run", [this] { RunForm(); })->SetHint("Run the form (F9)");
     statusLabel_ = new TLabel(main_);
     statusLabel_->SetParent(main_);
     statusLabel_->SetLeft(x + 8);
@@ -294,12 +300,14 @@ void TDesignerApp::SetSurface(TCustomForm* form) {
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
     surface_->OnError = [this](const std::string& message) { ReportError(message); };
     // After the key's message: a new form must not free the old one inside its own message.
-    surface_->OnShortcut = [this](UINT key, bool shift) {
-        Application->Queue([this, alive = alive_, key, shift] {
+    surface_->OnShortcut = [this](UINT key, bool ctrl, bool shift) {
+        Application->Queue([this, alive = alive_, key, ctrl, shift] {
             if (!*alive)
                 return;
             UINT k = key;
-            TShiftState state = {ssCtrl};
+            TShiftState state;
+            if (ctrl)
+                state.Include(ssCtrl);
             if (shift)
                 state.Include(ssShift);
             main_->OnKeyDown()(main_, k, state);
@@ -352,6 +360,27 @@ void TDesignerApp::SaveForm(const std::string& path) {
     if (fileEdit_)
         fileEdit_->SetText(target);
     surface_->SetModified(false);
+}
+
+TCustomForm* TDesignerApp::RunningForm() const {
+    return static_cast<TCustomForm*>(running_->Watched());
+}
+
+void TDesignerApp::RunForm() {
+    if (TCustomForm* running = RunningForm()) {
+        running->Show();
+        return;
+    }
+    // The form as it is now, read at run time: out of design mode, with no file written.
+    TComponent* root = ReadComponentText(WriteComponentText(surface_->Form()), nullptr);
+    auto* form = dynamic_cast<TCustomForm*>(root);
+    if (!form) {
+        root->Free();
+        throw EReadError("The stored text holds no form");
+    }
+    form->OnClose() = [](TObject*, TCloseAction& action) { action = caFree; };
+    running_->Watch(form);
+    form->Show();
 }
 
 void TDesignerApp::Guarded(const std::function<void()>& action) {

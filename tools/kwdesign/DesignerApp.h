@@ -11,6 +11,7 @@
 // current folder for a new form), which the next start on that form offers to take up
 // and which saving removes.
 
+#include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/Geometry.h"
 
 #include <functional>
@@ -76,6 +77,10 @@ class TDesignerApp {
     // What the user's New and Open do: with unsaved changes, ask first.
     void RequestNew();
     void RequestOpen(const std::string& path);
+    // F9: the form as it is now in a window of its own at run time (shown again when it
+    // runs already); closing it frees it. The form running, or null.
+    void RunForm();
+    TCustomForm* RunningForm() const;
     // The question on screen, or null.
     TPrompt* Prompt() const;
     // Where the form's recovery file goes.
@@ -139,6 +144,7 @@ class TDesignerApp {
     std::string recoveryWritten_;     // the recovery file this session wrote, or empty
     TSpeedButton* undoButton_ = nullptr;
     TSpeedButton* redoButton_ = nullptr;
+    std::unique_ptr<TComponentWatch> running_ = std::make_unique<TComponentWatch>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for queued calls
 };
 
