@@ -57,6 +57,7 @@ const char* const kDesignVerbs[] = {
     "answer",
     "expect-prompt",
     "expect-file",
+    "filter",
 };
 
 std::string Trim(std::string_view s) {
@@ -162,7 +163,7 @@ std::vector<TDesignCommand> ParseDesignScript(std::string_view text) {
             else if (word == "type")
                 need(!cmd.Rest.empty(), "type TEXT");
             else if (word == "palette" || word == "inspect" || word == "expand" || word == "pick" ||
-                     word == "open")
+                     word == "open" || word == "filter")
                 need(n >= 1, "a name after the command");
             else if (word.ends_with("click-on"))
                 need(n == 1 || n == 3, "click-on NAME [DX DY]");
@@ -347,6 +348,11 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
                 ClickAt(p);
         }
     } else if (v == "inspect" || v == "expand") {
+        // Events are on their own tab, a click away.
+        if (app_.Inspector().IsEventPath(w[0]) != app_.Inspector().ShowsEvents()) {
+            ClickAt(app_.Inspector().TabPoint(app_.Inspector().IsEventPath(w[0])));
+            Drain();
+        }
         const int row = app_.Inspector().RowOf(w[0]);
         if (row < 0)
             throw EConvertError("the inspector shows no property " + w[0]);
@@ -421,6 +427,14 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
         if (SameText(cmd.Rest, "none") ? prompt != nullptr
                                        : actual.find(cmd.Rest) == std::string::npos)
             Check(cmd.Line, "question", cmd.Rest, actual);
+    } else if (v == "filter") {
+        // The box clicked, emptied from its end by Backspace, the text typed.
+        ClickAt(app_.Inspector().FilterPoint());
+        InjectKeyPress(VK_END);
+        for (size_t i = 0, n = app_.Inspector().FilterText().size(); i < n; ++i)
+            InjectKeyPress(VK_BACK);
+        if (!SameText(cmd.Rest, "none"))
+            InjectText(cmd.Rest);
     } else if (v == "expect-file") {
         std::error_code ec;
         const bool exists = std::filesystem::exists(w[0], ec);

@@ -19,6 +19,7 @@
 //   answer CAPTION             a click on an answer of the open question ('&' optional)
 //   expect-prompt TEXT|none    the open question holds the text (or none is open)
 //   expect-file FILE exists|missing
+//   filter TEXT|none           the inspector's filter box emptied and TEXT typed
 
 #include "tools/Script.h"
 
