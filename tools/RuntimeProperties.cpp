@@ -31,7 +31,19 @@ std::string BoolText(bool v) {
     return v ? "True" : "False";
 }
 
-// "(L, T, R, B)" with any blanks; nullopt otherwise.
+} // namespace
+
+void SetHandleOrigin(HWND origin) {
+    gHandleOrigin = origin;
+}
+
+bool IsRuntimeProperty(std::string_view name) {
+    for (std::string_view n : kNames)
+        if (SameText(n, name))
+            return true;
+    return false;
+}
+
 std::optional<TRect> ParseRect(std::string_view text) {
     std::array<int, 4> v{};
     size_t i = 0;
@@ -68,19 +80,6 @@ std::optional<TRect> ParseRect(std::string_view text) {
     if (i != text.size())
         return std::nullopt;
     return Rect(v[0], v[1], v[2], v[3]);
-}
-
-} // namespace
-
-void SetHandleOrigin(HWND origin) {
-    gHandleOrigin = origin;
-}
-
-bool IsRuntimeProperty(std::string_view name) {
-    for (std::string_view n : kNames)
-        if (SameText(n, name))
-            return true;
-    return false;
 }
 
 std::string FormatRect(const TRect& r) {

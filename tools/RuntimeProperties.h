@@ -32,6 +32,8 @@ std::optional<std::string> RuntimePropertyText(const TComponent& component, std:
 std::string CanonicalRuntimeText(std::string_view name, std::string_view text);
 
 std::string FormatRect(const TRect& rect);
+// "(L, T, R, B)" with any blanks; nullopt otherwise.
+std::optional<TRect> ParseRect(std::string_view text);
 // Where the control is on the screen: its window's rectangle when it has one, else its
 // bounds moved by its parent's client origin; a control without parent or window keeps
 // its bounds (a form's bounds are screen coordinates).

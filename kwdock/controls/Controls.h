@@ -492,6 +492,8 @@ class TWinControl : public TControl {
     bool IsControlMouseMsg(TMessage& message);
     void MainWndProc(TMessage& message);
     void CreateChildHandles();
+    // Lets go of the window and its procedure, whichever way the window went.
+    void ForgetHandle();
     [[noreturn]] static void ControlIndexError(int index);
     friend class InitWindowProcedure;
     friend class TControl;

@@ -83,6 +83,7 @@ class TDockForm : public TForm {
 
     TkwDockBar* FDockBar = nullptr; // the bar hosted; set by the bar, never changed
     bool FInNCActivate = false;     // forwarding WM_NCACTIVATE to the parent form
+    TSize FClientSize;              // the client area as the last WM_SIZE gave it
 
   protected:
     void CreateParams(TCreateParams& params) override;
@@ -98,6 +99,7 @@ class TDockForm : public TForm {
     void WMNCLButtonDown(TMessage& message);
     void WMNCLButtonDblClk(TMessage& message);
     void WMSizing(TMessage& message);
+    void WMSettingChange(TMessage& message);
     void ForwardCaptionPress(TMessage& message, UINT asMessage);
 };
 
@@ -242,6 +244,15 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    // The bar's shape docked at `edge`, `along` being the parent's extent along that edge:
+    // the fixed DockHeight (DockWidth at a side), or, with opAutoSize or no fixed size, the
+    // preferred size of the docked arrangement (`measured`). SetDock and the drag's outline
+    // both size by it.
+    struct TDockedShape {
+        TSize size;
+        bool measured = false;
+    };
+    TDockedShape DockedShape(TDockAlign edge, int along);
     void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);

@@ -9,6 +9,7 @@
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 
 #include <algorithm>
 
@@ -422,11 +423,17 @@ void TkwDockBar::IniRead() {
     // Values from the file are brought into the coordinate range first.
     const int width = ClampExtent(ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth()));
     const int height = ClampExtent(ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight()));
-    const int top = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop())));
-    const int left = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft())));
-    FDockForm->SetBounds(left, top, width, height);
-    SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
-    SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));
+    const int savedTop = ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop()));
+    const int savedLeft = ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft()));
+    // Pulled onto the monitor that holds most of it (the nearest where it lies on none),
+    // so that a bar saved on a second monitor comes back there; with one monitor that is
+    // the screen.
+    const TRect screen =
+        GetMonitors()[MonitorFromRect(Bounds(savedLeft, savedTop, width, height))].Bounds;
+    FDockForm->SetBounds(std::max(screen.Left, savedLeft), std::max(screen.Top, savedTop), width,
+                         height);
+    SetFloatLeft(std::min(GetFloatLeft(), screen.Right - GetFloatWidth()));
+    SetFloatTop(std::min(GetFloatTop(), screen.Bottom - GetFloatHeight()));
     const int dock = ini.ReadInteger(Name(), "Dock", static_cast<int>(FDock));
     SetDock(static_cast<TDockAlign>(static_cast<uint8_t>(dock & 0xFF)));
 }

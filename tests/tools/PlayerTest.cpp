@@ -433,6 +433,24 @@ TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
     EXPECT_TRUE(NewStyleControls());
 }
 
+TEST_F(PlayerTest, MonitorsCanBeSetAndAFloatingBarLeavesOneThatGoesAway) {
+    auto player = Play("set Screen.Monitors = ((0, 0, 1024, 768), (1024, 0, 2048, 768))\n"
+                       "drag 450 128 360 280\n"
+                       "set ToolBar1.FloatLeft = 1700\n");
+    EXPECT_EQ(player->ValueOf("Screen.MonitorCount"), "2");
+    EXPECT_EQ(player->ValueOf("Metrics.SM_CXVIRTUALSCREEN"), "2048");
+    EXPECT_EQ(player->ValueOf("Screen.Monitors"), "((0, 0, 1024, 768), (1024, 0, 2048, 768))");
+    ASSERT_EQ(player->ValueOf("ToolBar1.FloatLeft"), "1700");
+    player->Play(ParseScript("set Screen.Monitors = ((0, 0, 1024, 768))\n"
+                             "expect ToolBar1.FloatLeft = 828\n"
+                             "expect Screen.Monitors = ( (0,0,1024,768) )\n"));
+    for (const char* bad :
+         {"set Screen.Monitors = ()", "set Screen.Monitors = (0, 0, 10, 10)",
+          "set Screen.Monitors = ((0, 0, 10, 10),)", "set Screen.Monitors = ((0, 0, 0, 10))",
+          "set Screen.MonitorCount = 2", "set Metrics.SM_CXVIRTUALSCREEN = 10"})
+        EXPECT_THROW(player->Play(ParseScript(bad)), EScriptError) << bad;
+}
+
 TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
     auto player = Play("set ToolBar1.Options = [opAllowFloat, opCaption]\ndrag 450 128 360 280\n");
     ASSERT_EQ(player->ValueOf("ToolBar1.Dock"), "dkFloat");

@@ -113,9 +113,6 @@ class TDesignSurface : public TComponent {
     std::function<void()> OnSelectionChanged;
     std::function<void()> OnModified;
     std::function<void(TComponent*, TPoint)> OnContextMenu;
-    // Told of an action of the mouse or the keys that failed (a paste of text that is no
-    // stored component, a component that could not be made); the form is as before.
-    std::function<void(const std::string&)> OnError;
     // Told of a key the surface does not take itself (Ctrl+N, Ctrl+O, Ctrl+S, F9).
     std::function<void(UINT key, bool ctrl, bool shift)> OnShortcut;
 

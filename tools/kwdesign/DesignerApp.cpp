@@ -65,7 +65,7 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
     LoadPackages(options);
-    verbMenu_ = new TPopupMenu(nullptr);
+    verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
     inspector_ =
@@ -86,12 +86,15 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
             NewForm();
         }
     }
+    // What a handler raises ends at the window procedure, which hands it on here.
+    Application->OnException() = [this](TObject*, const Exception& e) { ReportError(e.Message()); };
     ProcessPendingMessages();
     if (!startFailed_ && options.FormPath.empty())
         OfferRecovery();
 }
 
 TDesignerApp::~TDesignerApp() {
+    Application->OnException() = nullptr;
     *alive_ = false;
     prompt_.reset();
     if (TComponent* running = running_->Watched())
@@ -100,8 +103,7 @@ TDesignerApp::~TDesignerApp() {
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();
-    verbMenu_->Free();
-    main_->Free();
+    windows_.reset();
     ResetWindowSystem();
     UnloadPackageLibraries();
     ResetDesignTime();
@@ -136,7 +138,7 @@ void TDesignerApp::LoadPackages(const TDesignOptions& options) {
 }
 
 void TDesignerApp::BuildMainWindow() {
-    main_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    main_ = new TForm(windows_.get(), TCustomForm::CreateNewTag{});
     main_->SetName("Designer");
     main_->SetBorderStyle(bsSingle);
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
@@ -290,15 +292,15 @@ void TDesignerApp::PickClass(const TClassInfo* cls) {
         pointerButton_->SetDown(true);
 }
 
-void TDesignerApp::SetSurface(TCustomForm* form) {
-    auto next = std::make_unique<TDesignSurface>(form);
+void TDesignerApp::SetSurface(TOwnedPtr<TCustomForm> owned) {
+    TOwnedPtr<TDesignSurface> next(new TDesignSurface(owned.get()));
+    TCustomForm* form = owned.release(); // the surface frees it from now on
     if (inspector_)
         inspector_->Inspect(nullptr, nullptr);
     surface_ = std::move(next);
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
-    surface_->OnError = [this](const std::string& message) { ReportError(message); };
     // After the key's message: a new form must not free the old one inside its own message.
     surface_->OnShortcut = [this](UINT key, bool ctrl, bool shift) {
         Application->Queue([this, alive = alive_, key, ctrl, shift] {
@@ -319,7 +321,7 @@ void TDesignerApp::SetSurface(TCustomForm* form) {
 }
 
 void TDesignerApp::NewForm() {
-    auto* form = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    TOwnedPtr<TCustomForm> form(new TForm(nullptr, TCustomForm::CreateNewTag{}));
     form->SetDesigning(true);
     form->SetName("Form1");
     form->SetCaption("Form1");
@@ -329,24 +331,21 @@ void TDesignerApp::NewForm() {
     // The box must not offer the last form's name for saving the new one.
     if (fileEdit_)
         fileEdit_->SetText("");
-    SetSurface(form);
+    SetSurface(std::move(form));
 }
 
 void TDesignerApp::OpenForm(const std::string& path) {
     if (path.empty())
         throw EFileError("Type the name of the form's file first");
-    TComponent* root = ReadComponentTextFile(path, nullptr, {.Designing = true});
-    auto* form = dynamic_cast<TCustomForm*>(root);
-    if (!form) {
-        const std::string cls = root->ClassName();
-        root->Free();
-        throw EReadError(path + " holds a " + cls + ", not a form");
-    }
+    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, {.Designing = true}));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
+        throw EReadError(path + " holds a " + root->ClassName() + ", not a form");
+    TOwnedPtr<TCustomForm> form(static_cast<TCustomForm*>(root.release()));
     recoveryWritten_.clear();
     fileName_ = path;
     if (fileEdit_)
         fileEdit_->SetText(path);
-    SetSurface(form);
+    SetSurface(std::move(form));
     OfferRecovery();
 }
 
@@ -372,12 +371,11 @@ void TDesignerApp::RunForm() {
         return;
     }
     // The form as it is now, read at run time: out of design mode, with no file written.
-    TComponent* root = ReadComponentText(WriteComponentText(surface_->Form()), nullptr);
-    auto* form = dynamic_cast<TCustomForm*>(root);
-    if (!form) {
-        root->Free();
+    TOwnedPtr<TComponent> root(ReadComponentText(WriteComponentText(surface_->Form()), nullptr));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
         throw EReadError("The stored text holds no form");
-    }
+    // Freed by its close box, or by the designer at the end.
+    auto* form = static_cast<TCustomForm*>(root.release());
     form->OnClose() = [](TObject*, TCloseAction& action) { action = caFree; };
     running_->Watch(form);
     form->Show();
@@ -494,13 +492,10 @@ void TDesignerApp::OfferRecovery() {
 }
 
 void TDesignerApp::Recover(const std::string& path) {
-    TComponent* root = ReadComponentTextFile(path, nullptr, {.Designing = true});
-    auto* form = dynamic_cast<TCustomForm*>(root);
-    if (!form) {
-        root->Free();
+    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, {.Designing = true}));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
         throw EReadError(path + " holds no form");
-    }
-    SetSurface(form);
+    SetSurface(TOwnedPtr<TCustomForm>(static_cast<TCustomForm*>(root.release())));
     // It differs from the saved file, and this session now keeps it up to date.
     surface_->SetModified(true);
     recoveryWritten_ = path;

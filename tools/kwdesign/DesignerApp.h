@@ -11,6 +11,7 @@
 // current folder for a new form), which the next start on that form offers to take up
 // and which saving removes.
 
+#include "kwdock/core/Component.h"
 #include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/Geometry.h"
 
@@ -109,7 +110,7 @@ class TDesignerApp {
     void BuildMainWindow();
     void ShowPalettePage(int index);
     void PickClass(const TClassInfo* cls);
-    void SetSurface(TCustomForm* form);
+    void SetSurface(TOwnedPtr<TCustomForm> form);
     void SelectionChanged();
     void FormModified();
     void ContextMenu(TComponent* component, TPoint screen);
@@ -127,6 +128,8 @@ class TDesignerApp {
 
     std::ostream& log_;
     std::vector<std::string> messages_;
+    // Owns the main window and the verb menu: freed last, also when the constructor throws.
+    TOwnedPtr<TComponent> windows_{new TComponent(nullptr)};
     TCustomForm* main_ = nullptr;
     TEdit* fileEdit_ = nullptr;
     TLabel* statusLabel_ = nullptr;
@@ -135,7 +138,7 @@ class TDesignerApp {
     TSpeedButton* pointerButton_ = nullptr;
     TPopupMenu* verbMenu_ = nullptr;
     std::unique_ptr<TPropertyWindow> inspector_;
-    std::unique_ptr<TDesignSurface> surface_;
+    TOwnedPtr<TDesignSurface> surface_; // a component: freed by Free, never deleted
     std::string fileName_;
     bool startFailed_ = false;
     bool closeConfirmed_ = false; // the user let the unsaved changes go
@@ -144,7 +147,7 @@ class TDesignerApp {
     std::string recoveryWritten_;     // the recovery file this session wrote, or empty
     TSpeedButton* undoButton_ = nullptr;
     TSpeedButton* redoButton_ = nullptr;
-    std::unique_ptr<TComponentWatch> running_ = std::make_unique<TComponentWatch>();
+    TOwnedPtr<TComponentWatch> running_{new TComponentWatch()};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for queued calls
 };
 

@@ -97,7 +97,7 @@ bool ContainsText(const std::string& text, const std::string& part) {
 } // namespace
 
 TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
-    form_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    form_ = new TForm(windows_.get(), TCustomForm::CreateNewTag{});
     form_->SetName("Inspector");
     form_->SetCaption("Properties");
     form_->SetBorderStyle(bsSizeToolWin);
@@ -170,7 +170,7 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
     dropButton_->SetVisible(false);
     dropButton_->OnClick() = [this](TObject*) { OpenDropDown(); };
 
-    dropDown_ = new TDropDownList(nullptr);
+    dropDown_ = new TDropDownList(windows_.get());
     dropDown_->SetName("InspectorList");
     dropDown_->OnPick() = [this](int, const std::string& value) {
         if (editRow_ >= 0)
@@ -217,9 +217,8 @@ bool TPropertyWindow::IsEventPath(const std::string& path) const {
 }
 
 TPropertyWindow::~TPropertyWindow() {
-    watch_->Free();
-    dropDown_->Free();
-    form_->Free();
+    watch_.reset();
+    windows_.reset();
 }
 
 void TPropertyWindow::Inspect(TComponent* component, TFormDesigner* designer) {
