@@ -4,6 +4,7 @@
 #include "kwdock/controls/DropDown.h"
 #include "kwdock/controls/Edit.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/HintWindow.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -58,6 +59,8 @@ const char* const kDesignVerbs[] = {
     "expect-prompt",
     "expect-file",
     "filter",
+    "expect-hint",
+    "expect-status",
 };
 
 std::string Trim(std::string_view s) {
@@ -169,7 +172,7 @@ std::vector<TDesignCommand> ParseDesignScript(std::string_view text) {
                 need(n == 1 || n == 3, "click-on NAME [DX DY]");
             else if (word == "menu" || word == "expect-menu" || word == "expect-selection" ||
                      word == "expect-caption" || word == "expect-message" || word == "answer" ||
-                     word == "expect-prompt")
+                     word == "expect-prompt" || word == "expect-hint" || word == "expect-status")
                 need(!cmd.Rest.empty(), "a text after the command");
             else if (word == "expect-modified")
                 need(n == 1, "expect-modified True|False");
@@ -427,6 +430,14 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
         if (SameText(cmd.Rest, "none") ? prompt != nullptr
                                        : actual.find(cmd.Rest) == std::string::npos)
             Check(cmd.Line, "question", cmd.Rest, actual);
+    } else if (v == "expect-hint") {
+        const THintWindow* hint = ShownHintWindow();
+        Check(cmd.Line, "hint", cmd.Rest, hint ? hint->HintText() : "none");
+    } else if (v == "expect-status") {
+        const std::string& actual = app_.StatusText();
+        if (SameText(cmd.Rest, "none") ? !actual.empty()
+                                       : actual.find(cmd.Rest) == std::string::npos)
+            Check(cmd.Line, "status", cmd.Rest, actual);
     } else if (v == "filter") {
         // The box clicked, emptied from its end by Backspace, the text typed.
         ClickAt(app_.Inspector().FilterPoint());

@@ -26,6 +26,7 @@
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/Prompt.h"
 #include "tools/kwdesign/PropertyWindow.h"
+#include "tools/kwdesign/StandardGlyphs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,7 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                        {&TPanel::StaticClass(), &TSpeedButton::StaticClass(),
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
+    RegisterStandardGlyphs();
     LoadPackages(options);
     verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
@@ -288,6 +290,11 @@ TSpeedButton* TDesignerApp::PaletteButton(const TClassInfo& cls) {
 void TDesignerApp::PickClass(const TClassInfo* cls) {
     if (surface_)
         surface_->SetPickedClass(cls);
+    // The class picked stays named until it is placed.
+    if (statusLabel_ && (cls || pickShown_))
+        statusLabel_->SetCaption(cls ? cls->Name() + ": click on the form, or drag a rectangle"
+                                     : std::string());
+    pickShown_ = cls != nullptr;
     if (!cls && pointerButton_)
         pointerButton_->SetDown(true);
 }
@@ -506,6 +513,10 @@ void TDesignerApp::FitToScreen() {
     palette_->SetWidth(main_->ClientWidth() - 8);
 }
 
+const std::string& TDesignerApp::StatusText() const {
+    return statusLabel_->Caption();
+}
+
 std::string TDesignerApp::Caption() const {
     std::string caption =
         "kwdesign - " + (fileName_.empty() ? std::string("(new form)") : fileName_);
@@ -525,6 +536,10 @@ void TDesignerApp::SelectionChanged() {
     inspector_->Inspect(s.empty() ? nullptr : s.front(), &surface_->Designer());
     if (!surface_->PickedClass() && pointerButton_ && !pointerButton_->Down())
         pointerButton_->SetDown(true);
+    if (!surface_->PickedClass() && pickShown_) {
+        statusLabel_->SetCaption("");
+        pickShown_ = false;
+    }
 }
 
 void TDesignerApp::FormModified() {

@@ -100,6 +100,8 @@ class TDesignerApp {
     TSpeedButton* PaletteButton(const TClassInfo& cls);
     int PalettePageOf(const TClassInfo& cls) const;
     std::string Caption() const;
+    // The status line beside the file commands: the class picked, or the last error.
+    const std::string& StatusText() const;
     // Stretches the main window across the screen (once a live presenter has read the
     // real screen's size).
     void FitToScreen();
@@ -141,6 +143,7 @@ class TDesignerApp {
     TOwnedPtr<TDesignSurface> surface_; // a component: freed by Free, never deleted
     std::string fileName_;
     bool startFailed_ = false;
+    bool pickShown_ = false;      // the status line names the class picked
     bool closeConfirmed_ = false; // the user let the unsaved changes go
     std::unique_ptr<TPrompt> prompt_;
     TTimer* recoveryTimer_ = nullptr; // runs from a change until the idle delay is over
