@@ -157,6 +157,18 @@ void HintControlEntered(TControl* control) {
         Window().Schedule(showing ? kHintShortPause : kHintPause);
 }
 
+void FreeHintWindow() {
+    THintState& s = State();
+    if (s.window) {
+        s.window->Free();
+        s.window = nullptr;
+    }
+    if (s.control) {
+        s.control->Free();
+        s.control = nullptr;
+    }
+}
+
 void CancelHint() {
     THintState& s = State();
     if (s.window && s.window->HandleAllocated() && IsWindow(s.window->WindowHandle())) {

@@ -52,5 +52,8 @@ THintWindow* ShownHintWindow();
 // a button went down.
 void HintControlEntered(TControl* control);
 void CancelHint();
+// Frees the hint window and forgets the control, for a program that ends its windows (it
+// is made again on the next hint).
+void FreeHintWindow();
 
 } // namespace kw

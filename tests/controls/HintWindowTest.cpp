@@ -24,6 +24,10 @@ class HintWindowTest : public ControlsTest {
         plain = Button("", true, 110);
         InjectMouseMove(400, 400);
     }
+    void TearDown() override {
+        FreeHintWindow();
+        ControlsTest::TearDown();
+    }
     TSpeedButton* Button(const std::string& hint, bool show, int left) {
         auto* b = new TSpeedButton(root.get());
         b->SetParent(form);

@@ -5,6 +5,7 @@
 #include "kwdock/controls/Edit.h"
 #include "kwdock/controls/ExtCtrls.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/HintWindow.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/controls/ScrollBar.h"
@@ -102,6 +103,8 @@ TDesignerApp::~TDesignerApp() {
     if (TComponent* running = running_->Watched())
         running->Free();
     ProcessPendingMessages(); // forms released in the messages in hand
+    FreeHintWindow();
+    UnregisterStandardGlyphs();
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();

@@ -51,7 +51,21 @@ void Arrow(TCanvas& c, int x, int y, int dx) {
         Line(c, x + dx * i, y - i, x + dx * i, y + i + 1, clBlack);
 }
 
+const TClassInfo* const* StandardClasses() {
+    static const TClassInfo* const classes[] = {
+        &TPanel::StaticClass(),      &TSpeedButton::StaticClass(),
+        &TLabel::StaticClass(),      &TEdit::StaticClass(),
+        &TListBox::StaticClass(),    &TScrollBar::StaticClass(),
+        &TTabControl::StaticClass(), nullptr};
+    return classes;
+}
+
 } // namespace
+
+void UnregisterStandardGlyphs() {
+    for (const TClassInfo* const* c = StandardClasses(); *c; ++c)
+        UnregisterComponentGlyph(**c);
+}
 
 void RegisterStandardGlyphs() {
     Register(TPanel::StaticClass(), [](TCanvas& c) {

@@ -5,5 +5,6 @@
 namespace kw {
 
 void RegisterStandardGlyphs();
+void UnregisterStandardGlyphs();
 
 } // namespace kw
