@@ -1,7 +1,8 @@
 // What a user's operations on a dock bar cost, with n tools of 23 x 22 (a 16 x 16 glyph
 // each) on a bar docked at the top of a form whose client area is max(640, 25 n + 40) x 480,
 // and the plain loops they are held against. Counters say what one step touched: bytes of
-// surface allocated and copied, child bounds set, and alignment passes of bar and form.
+// surface allocated and copied, pixels written, child bounds set, and alignment passes of
+// bar and form; the paints also say how many memsets of the same pixels they cost.
 // Under callgrind (bench/instructions.sh) only the steps themselves are counted, and
 // KW_BENCH_STEPS fixes how many each benchmark runs.
 
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,8 @@ class StepCounters {
             benchmark::Counter(static_cast<double>(t.allocatedBytes), avg);
         state.counters["surface_copy_B"] =
             benchmark::Counter(static_cast<double>(t.copiedBytes), avg);
+        state.counters["pixels_written"] =
+            benchmark::Counter(static_cast<double>(t.pixelsWritten), avg);
         state.counters["bounds_set"] =
             benchmark::Counter(static_cast<double>(gTally.boundsSet), avg);
         state.counters["bar_passes"] =
@@ -235,14 +239,35 @@ void Redock(benchmark::State& state) {
     ResetWindowSystem();
 }
 
+// The fastest of a few memsets of `bytes`, in seconds: what writing the pixels costs at
+// the machine's limit.
+double MemsetSeconds(std::size_t bytes) {
+    std::vector<unsigned char> block(bytes);
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memset(block.data(), i, block.size());
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+        best = std::min(
+            best,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
 // The bar painted into a memory context of its size: with its tools, or only its own
-// painting (background and frame), which is held against FillRect.
+// painting (background and frame), each held against a memset of the bar's pixels
+// (x_memset: how many such memsets one paint costs, in the same run).
 void PaintIntoMemory(benchmark::State& state, bool withTools) {
     ResetWindowSystem();
     {
         Rig rig(static_cast<int>(state.range(0)));
         Surface target(rig.bar->Width(), rig.bar->Height());
         const HDC dc = CreateSurfaceDC(&target);
+        StepCounters counters;
+        counters.Start();
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             const CountedStep counted;
             if (withTools)
@@ -251,9 +276,16 @@ void PaintIntoMemory(benchmark::State& state, bool withTools) {
                 rig.bar->PaintOwn(dc);
             benchmark::DoNotOptimize(target.Pixel(1, 1));
         }
+        const double perStep =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
         DeleteDC(dc);
-        if (withTools)
-            state.counters["pixels"] = static_cast<double>(target.Width()) * target.Height();
+        counters.Report(state);
+        const std::size_t pixels = static_cast<std::size_t>(target.Width()) * target.Height();
+        const double memset = MemsetSeconds(pixels * sizeof(uint32_t));
+        state.counters["pixels"] = static_cast<double>(pixels);
+        state.counters["memset_us"] = memset * 1e6;
+        state.counters["x_memset"] = perStep / memset;
     }
     ResetWindowSystem();
 }
@@ -264,9 +296,10 @@ void BarPaint(benchmark::State& state) {
     PaintIntoMemory(state, false);
 }
 
-// One mouse move while the bar is dragged: over the form's left dock zone, or in the
-// middle of the form (the floating outline), a pixel to and fro.
-void DragMove(benchmark::State& state, bool overZone) {
+// One mouse move while the bar is dragged, a pixel to and fro: over the form's top or left
+// dock zone, or in the middle of the form (the floating outline).
+enum class Zone { Top, Left, Middle };
+void DragMove(benchmark::State& state, Zone zone) {
     ResetWindowSystem();
     {
         Rig rig(static_cast<int>(state.range(0)));
@@ -280,8 +313,10 @@ void DragMove(benchmark::State& state, bool overZone) {
         }
         TRect formRect;
         GetWindowRect(rig.form->WindowHandle(), formRect);
-        const TPoint at = overZone ? TPoint{formRect.Left + 10, formRect.Top + 240}
-                                   : TPoint{std::min(formRect.Left + 400, 600), formRect.Top + 300};
+        const TPoint at = zone == Zone::Top    ? TPoint{formRect.Left + 300, formRect.Top + 40}
+                          : zone == Zone::Left ? TPoint{formRect.Left + 10, formRect.Top + 240}
+                                               : TPoint{std::min(formRect.Left + 400, 600),
+                                                        formRect.Top + 300};
         InjectMouseMove(at.X, at.Y);
         StepCounters counters;
         counters.Start();
@@ -296,11 +331,14 @@ void DragMove(benchmark::State& state, bool overZone) {
     }
     ResetWindowSystem();
 }
-void DragMoveZone(benchmark::State& state) {
-    DragMove(state, true);
+void DragMoveTop(benchmark::State& state) {
+    DragMove(state, Zone::Top);
+}
+void DragMoveLeft(benchmark::State& state) {
+    DragMove(state, Zone::Left);
 }
 void DragMoveMiddle(benchmark::State& state) {
-    DragMove(state, false);
+    DragMove(state, Zone::Middle);
 }
 
 // Building the form with its bar and tools and showing it; freeing it (untimed halves).
@@ -379,6 +417,18 @@ void BaselineFillRect(benchmark::State& state) {
     }
 }
 
+void BaselineMemset(benchmark::State& state) {
+    const TSize size = BarSizeFor(static_cast<int>(state.range(0)));
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
+    int value = 0xC0;
+    for (auto _ : state) {
+        const CountedStep counted;
+        std::memset(pixels.data(), value++ & 0xFF, pixels.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BaselineStdFill(benchmark::State& state) {
     const TSize size = BarSizeFor(static_cast<int>(state.range(0)));
     std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
@@ -403,10 +453,12 @@ BENCHMARK(RelayoutDrained)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Redock)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Render)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BarPaint)->Apply(Tools)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DragMoveZone)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveTop)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMoveLeft)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DragMoveMiddle)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Setup)->Apply(Tools)->Unit(benchmark::kMillisecond);
 BENCHMARK(Teardown)->Apply(Tools)->Unit(benchmark::kMillisecond);
 BENCHMARK(BaselineBoundsLoop)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BaselineFillRect)->Apply(Tools)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BaselineMemset)->Apply(Tools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BaselineStdFill)->Apply(Tools)->Unit(benchmark::kMicrosecond);

@@ -17,8 +17,8 @@ count() { # operation, tools
 }
 
 printf '%-20s %16s %16s %8s\n' operation "1,000 tools" "10,000 tools" growth
-for op in RelayoutSync RelayoutDrained Redock Render BarPaint DragMoveZone DragMoveMiddle \
-    Setup Teardown BaselineBoundsLoop BaselineFillRect BaselineStdFill; do
+for op in RelayoutSync RelayoutDrained Redock Render BarPaint DragMoveTop DragMoveLeft DragMoveMiddle \
+    Setup Teardown BaselineBoundsLoop BaselineFillRect BaselineMemset BaselineStdFill; do
     echo "$op" | grep -Eq -- "$only" || continue
     small=$(count "$op" 1000)
     large=$(count "$op" 10000)

@@ -14,9 +14,10 @@ namespace kw {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kNames{
-    "Align",           "Parent", "BoundsRect",  "ScreenRect",   "Visible",       "Showing",
-    "HandleAllocated", "Handle", "ClientWidth", "ClientHeight", "CaptionActive", "Focused",
+constexpr std::array<std::string_view, 13> kNames{
+    "Align",         "Parent",          "BoundsRect",    "ScreenRect",  "Visible",
+    "Showing",       "HandleAllocated", "Handle",        "ClientWidth", "ClientHeight",
+    "CaptionActive", "Focused",         "OverflowCount",
 };
 
 HWND gHandleOrigin = 0;
@@ -112,6 +113,9 @@ std::optional<std::string> RuntimePropertyText(const TComponent& component, std:
     const auto* control = dynamic_cast<const TControl*>(&component);
     if (!control || !IsRuntimeProperty(name))
         return std::nullopt;
+    // A dock bar's, which the runner reads itself: the designer does not link the bar.
+    if (SameText(name, "OverflowCount"))
+        return std::nullopt;
     if (SameText(name, "Align")) {
         const auto ord = static_cast<size_t>(control->Align());
         const auto& names = AlignNames().Names;
@@ -171,7 +175,7 @@ std::string CanonicalRuntimeText(std::string_view name, std::string_view text) {
         return FormatRect(*r);
     }
     if (SameText(name, "Handle") || SameText(name, "ClientWidth") ||
-        SameText(name, "ClientHeight")) {
+        SameText(name, "ClientHeight") || SameText(name, "OverflowCount")) {
         const auto n = TryStrToInt(std::string(text));
         if (!n)
             throw EConvertError(quoted + " is not a whole number");

@@ -1,7 +1,8 @@
 #pragma once
 // Properties of controls that stored forms do not hold but scripts check: Align, Parent,
 // BoundsRect, ScreenRect, Visible, Showing, HandleAllocated, Handle (the window's number,
-// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive, Focused.
+// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive, Focused,
+// and a dock bar's OverflowCount (the tools behind its chevron).
 // Rectangles read "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's
 // name or nil.
 

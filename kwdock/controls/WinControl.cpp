@@ -695,9 +695,25 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
                 ++j;
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
         }
-        for (TControl* c : list)
-            if (c->Parent() == this)
+        // Controls that share rows are placed together where the first of them stands.
+        std::vector<TEdgeRows*> placedRows;
+        for (TControl* c : list) {
+            if (c->Parent() != this)
+                continue;
+            TEdgeRows* rows = c->EdgeRows();
+            if (!rows) {
                 PlaceAligned(c, align, rect);
+                continue;
+            }
+            if (std::find(placedRows.begin(), placedRows.end(), rows) != placedRows.end())
+                continue;
+            placedRows.push_back(rows);
+            std::vector<TControl*> members;
+            for (TControl* m : list)
+                if (m->Parent() == this && m->EdgeRows() == rows)
+                    members.push_back(m);
+            rows->PlaceRows(*this, align, members, rect);
+        }
     }
 }
 

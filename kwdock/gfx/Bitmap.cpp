@@ -5,6 +5,7 @@
 #include "kwdock/gfx/GraphicError.h"
 #include "kwdock/gfx/Painter.h"
 #include "kwdock/gfx/PngCodec.h"
+#include "kwdock/win/PixelRuns.h"
 
 #include <algorithm>
 #include <string_view>
@@ -109,14 +110,10 @@ void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
         for (int dy = part.Top; dy < part.Bottom; ++dy) {
             const uint32_t* from = src.Row(dy - r.Top) + (part.Left - r.Left);
             uint32_t* to = p.Span(part.Left, dy);
-            if (keyed) {
-                for (int i = 0; i < count; ++i)
-                    if (const uint32_t px = from[i] & 0xFFFFFF; px != key)
-                        to[i] = px;
-            } else {
-                for (int i = 0; i < count; ++i)
-                    to[i] = from[i] & 0xFFFFFF;
-            }
+            if (keyed)
+                CopyColorPixelsKeyed(to, from, static_cast<std::size_t>(count), key);
+            else
+                CopyColorPixels(to, from, static_cast<std::size_t>(count));
         }
         return;
     }
@@ -129,6 +126,27 @@ void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
         else
             p.Set(dx, dy, px);
     });
+}
+
+void TBitmap::AssignArea(const TBitmap& source, const TRect& area) {
+    TRect part;
+    IntersectRect(part, area, Rect(0, 0, source.Width(), source.Height()));
+    const int w = std::max(0, part.Width()), h = std::max(0, part.Height());
+    RgbaImage image;
+    image.pixels = Surface(w, h);
+    if (!source.image_.alpha.empty())
+        image.alpha.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            image.pixels.SetPixel(x, y, source.image_.pixels.Pixel(part.Left + x, part.Top + y));
+            if (!image.alpha.empty())
+                image.alpha[static_cast<size_t>(y) * w + x] =
+                    source.image_.Alpha(part.Left + x, part.Top + y);
+        }
+    transparentColor_ = source.transparentColor_;
+    transparentMode_ = source.transparentMode_;
+    transparent_ = source.transparent_;
+    SetImage(std::move(image));
 }
 
 void TBitmap::SetImage(RgbaImage image) {

@@ -1,5 +1,8 @@
 #include "kwdock/gfx/Painter.h"
 
+#include "kwdock/win/PixelRuns.h"
+#include "kwdock/win/ScreenOverlay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +15,9 @@ Painter::Painter(DeviceContext& dc) : dc_(dc) {
         clip_ = {};
         return;
     }
+    // A presenter learns where the screen's painted layer may change.
+    if (dc.screenOverlay)
+        detail::NoteScreenOverlayPainted(onSurface);
     OffsetRect(onSurface, -dc.origin.X, -dc.origin.Y);
     clip_ = onSurface;
 }
@@ -32,13 +38,16 @@ uint32_t Painter::Get(int x, int y) const {
 }
 
 void Painter::Set(int x, int y, uint32_t pixel) {
-    if (Visible(x, y))
-        *At(x, y) = pixel & 0xFFFFFF;
+    if (!Visible(x, y))
+        return;
+    *At(x, y) = pixel & 0xFFFFFF;
+    ++SurfaceTrafficCounters().pixelsWritten;
 }
 
 void Painter::Apply(int x, int y, uint32_t pixel, TPenMode mode) {
     if (!Visible(x, y))
         return;
+    ++SurfaceTrafficCounters().pixelsWritten;
     uint32_t& p = *At(x, y);
     switch (mode) {
     case TPenMode::pmCopy:
@@ -78,8 +87,10 @@ uint32_t BlendPixel(uint32_t below, uint32_t above, unsigned alpha) {
 }
 
 void Painter::Blend(int x, int y, uint32_t pixel, unsigned alpha) {
-    if (Visible(x, y))
-        *At(x, y) = BlendPixel(*At(x, y), pixel, alpha);
+    if (!Visible(x, y))
+        return;
+    *At(x, y) = BlendPixel(*At(x, y), pixel, alpha);
+    ++SurfaceTrafficCounters().pixelsWritten;
 }
 
 void Painter::Fill(const TRect& r, uint32_t pixel) {
@@ -87,10 +98,18 @@ void Painter::Fill(const TRect& r, uint32_t pixel) {
     if (!IntersectRect(part, r, clip_))
         return;
     pixel &= 0xFFFFFF;
-    for (int y = part.Top; y < part.Bottom; ++y) {
-        uint32_t* row = At(part.Left, y);
-        std::fill(row, row + part.Width(), pixel);
+    const auto count = static_cast<std::size_t>(part.Width());
+    if (count == 1) {
+        // A column (a frame's side): no call per pixel.
+        const std::size_t stride = static_cast<std::size_t>(dc_.surface->Stride());
+        SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(part.Height());
+        uint32_t* p = At(part.Left, part.Top);
+        for (int y = part.Top; y < part.Bottom; ++y, p += stride)
+            *p = pixel;
+        return;
     }
+    for (int y = part.Top; y < part.Bottom; ++y)
+        FillPixels(At(part.Left, y), count, pixel);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // and double-clicking by the mouse.
 
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrRows.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
@@ -394,22 +395,34 @@ void TkwDockBar::CancelDrag() {
 void TkwDockBar::wmLButtonDown(TMessage& message) {
     if (gDrag.phase != TDragPhase::Idle)
         gDrag.bar->EndDrag(); // one drag at a time
+    // The chevron is a button, not a handle to drag the bar by.
+    if (PtInRect(FChevronRect, MessagePoint(message))) {
+        ClickChevron();
+        inherited::Dispatch(message);
+        return;
+    }
+    FRowGrab = MessagePoint(message);
     if (!FOptions.Contains(opLock) && FDockParent) {
         if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
             ReSetFloatSize();
         TRect r;
         GetWindowRect(FDockParent->Handle(), r);
         r.Top += kZoneStart;
+        // Rows shared with other bars widen their edge's zone by the rows' depth.
+        const auto depth = [&](TDockAlign edge) {
+            return FOptions.Contains(opShareRow) ? kZoneDepth + RowsDepth(*FDockParent, edge)
+                                                 : kZoneDepth;
+        };
         if (FOptions.Contains(opAllowTopBtmDock)) {
-            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
-            gDrag.bottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
+            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + depth(dkTop));
+            gDrag.bottomZone = Rect(r.Left, r.Bottom - depth(dkBottom), r.Right, r.Bottom);
         } else {
             gDrag.topZone = {};
             gDrag.bottomZone = {};
         }
         if (FOptions.Contains(opAllowSideDock)) {
-            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
-            gDrag.rightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
+            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + depth(dkLeft), r.Bottom);
+            gDrag.rightZone = Rect(r.Right - depth(dkRight), r.Top, r.Right, r.Bottom);
         } else {
             gDrag.leftZone = {};
             gDrag.rightZone = {};
@@ -476,6 +489,16 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
         if (!PtInRect(gDrag.rect, pt))
             gDrag.rect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
+        // Over an edge with rows the outline stands where the bar would go in them.
+        if (FOptions.Contains(opShareRow) && FDockParent) {
+            const TDockAlign edge = PtInRect(gDrag.topZone, pt)      ? dkTop
+                                    : PtInRect(gDrag.bottomZone, pt) ? dkBottom
+                                    : PtInRect(gDrag.leftZone, pt)   ? dkLeft
+                                    : PtInRect(gDrag.rightZone, pt)  ? dkRight
+                                                                     : dkFloat;
+            if (edge != dkFloat)
+                gDrag.rect = RowOutline(edge, pt);
+        }
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         gDrag.drawn = true;
         gDrag.lastPos = pos;
@@ -494,17 +517,17 @@ void TkwDockBar::wmLButtonUp(TMessage& message) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
             if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt)) {
-                SetDock(dkTop);
+                DropAtEdge(dkTop, pt);
             } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt)) {
-                SetDock(dkBottom);
+                DropAtEdge(dkBottom, pt);
             } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt)) {
-                SetDock(dkLeft);
+                DropAtEdge(dkLeft, pt);
             } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt)) {
-                SetDock(dkRight);
+                DropAtEdge(dkRight, pt);
             } else if (FOptions.Contains(opAllowFloat)) {
                 FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
                                      FDockForm->Height());
-                SetDock(dkFloat);
+                DropAtEdge(dkFloat, pt);
             }
         }
     }

@@ -6,9 +6,13 @@
 #include "kwdock/win/DeviceContext.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
+#include "kwdock/win/PixelRuns.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/SysColors.h"
 #include "kwdock/win/Window.h"
 #include "kwdock/win/WindowSystem.h"
+
+#include <algorithm>
 
 namespace kw {
 
@@ -51,6 +55,8 @@ void ResetWindowSystem() {
     detail::ResetClipboard();
     detail::FitScreenImage();
     s.overlay.Fill(0);
+    s.overlayView = {};
+    detail::ForgetScreenOverlay();
 }
 
 Surface ComposeScreen() {
@@ -62,12 +68,11 @@ Surface ComposeScreen() {
         if (w && detail::Composed(*w))
             screen.Blit(w->surface, w->surface.Bounds(), w->rect.Left, w->rect.Top);
     }
-    for (int y = 0; y < screen.Height() && y < s.overlay.Height(); ++y) {
-        const uint32_t* mask = s.overlay.Row(y);
-        uint32_t* row = screen.Row(y);
-        for (int x = 0; x < screen.Width() && x < s.overlay.Width(); ++x)
-            row[x] ^= mask[x];
-    }
+    const int width = std::min(screen.Width(), s.overlay.Width());
+    for (int y = 0; y < screen.Height() && y < s.overlay.Height(); ++y)
+        XorPixels(screen.Row(y), s.overlay.Row(y), static_cast<std::size_t>(width));
+    for (const ScreenOutline& outline : s.outlines)
+        ApplyScreenOutline(screen, outline);
     return screen;
 }
 
@@ -84,11 +89,18 @@ uint32_t ScreenPixel(int x, int y) {
             break;
         }
     }
-    return pixel ^ s.overlay.Pixel(x, y);
+    pixel ^= s.overlay.Pixel(x, y);
+    for (const ScreenOutline& o : s.outlines) {
+        const TRect& r = o.rect;
+        const bool edge = x == r.Left || x == r.Right - 1 || y == r.Top || y == r.Bottom - 1;
+        if (edge && PtInRect(o.clip, {x, y}) && PtInRect(r, {x, y}) && (x + y) % 2 == 0)
+            pixel ^= 0xFFFFFFu;
+    }
+    return pixel;
 }
 
 std::size_t OverlayChangedPixels() {
-    const Surface& overlay = S().overlay;
+    const Surface& overlay = ScreenOverlay();
     std::size_t n = 0;
     for (int y = 0; y < overlay.Height(); ++y)
         n += overlay.Width() - std::count(overlay.Row(y), overlay.Row(y) + overlay.Width(), 0u);
@@ -96,11 +108,18 @@ std::size_t OverlayChangedPixels() {
 }
 
 void ClearScreenOverlay() {
-    S().overlay.Fill(0);
+    detail::ForgetScreenOverlay();
 }
 
 const Surface& ScreenOverlay() {
-    return S().overlay;
+    auto& s = S();
+    if (s.outlines.empty())
+        return s.overlay;
+    s.overlayView.Resize(s.overlay.Width(), s.overlay.Height());
+    s.overlayView.Blit(s.overlay, s.overlay.Bounds(), 0, 0);
+    for (const ScreenOutline& outline : s.outlines)
+        ApplyScreenOutline(s.overlayView, outline);
+    return s.overlayView;
 }
 
 const Surface* WindowSurface(HWND h) {

@@ -71,7 +71,8 @@ uint32_t ScreenPixel(int x, int y);
 // Pixels where the overlay changes the screen (non-zero mask entries).
 std::size_t OverlayChangedPixels();
 void ClearScreenOverlay();
-// The overlay's XOR mask, the size of the screen (0 where it changes nothing).
+// The overlay's XOR mask, the size of the screen (0 where it changes nothing): the painted
+// layer with the focus outlines applied (ScreenOverlay.h), built when asked for.
 const Surface& ScreenOverlay();
 // The surface a top-level window paints into (its whole window rectangle); null for
 // children and dead windows.

@@ -3,6 +3,7 @@
 #include "kwdock/win/Paint.h"
 
 #include "kwdock/win/DeviceContext.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Styles.h"
 #include "kwdock/win/Window.h"
 #include "kwdock/win/WindowSystem.h"
@@ -229,31 +230,12 @@ bool DrawFocusRect(HDC hdc, const TRect& rect) {
     TRect limit;
     if (!IntersectRect(limit, dc->clip, surface.Bounds()))
         return true;
-    // Every other pixel (x + y even) of a row or column piece, inverted.
-    auto row = [&](int y, int from, int to) {
-        if (y < limit.Top || y >= limit.Bottom)
-            return;
-        from = std::max(from, limit.Left);
-        to = std::min(to, limit.Right);
-        uint32_t* pixels = surface.Row(y);
-        for (int x = from + ((from + y) & 1); x < to; x += 2)
-            pixels[x] ^= 0xFFFFFFu;
-    };
-    auto column = [&](int x, int from, int to) {
-        if (x < limit.Left || x >= limit.Right)
-            return;
-        from = std::max(from, limit.Top);
-        to = std::min(to, limit.Bottom);
-        for (int y = from + ((from + x) & 1); y < to; y += 2)
-            surface.Row(y)[x] ^= 0xFFFFFFu;
-    };
-    // Every outline pixel once, even where opposite sides coincide.
-    row(r.Top, r.Left, r.Right);
-    if (r.Bottom - 1 > r.Top)
-        row(r.Bottom - 1, r.Left, r.Right);
-    column(r.Left, r.Top + 1, r.Bottom - 1);
-    if (r.Right - 1 > r.Left)
-        column(r.Right - 1, r.Top + 1, r.Bottom - 1);
+    // On the screen the outline stays a rectangle, applied when the screen is composed: a
+    // drag moves it at every mouse move.
+    if (dc->screenOverlay && &surface == &S().overlay)
+        detail::ToggleScreenOutline({r, limit});
+    else
+        detail::InvertFocusOutline(surface, r, limit);
     return true;
 }
 

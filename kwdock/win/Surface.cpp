@@ -1,6 +1,7 @@
 #include "kwdock/win/Surface.h"
 
 #include "kwdock/core/Exceptions.h"
+#include "kwdock/win/PixelRuns.h"
 
 #include <algorithm>
 #include <new>
@@ -28,24 +29,29 @@ std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
     }
 }
 
-} // namespace
-
-SurfaceTraffic& SurfaceTrafficCounters() {
-    static SurfaceTraffic traffic;
-    return traffic;
+// Rows a multiple of 512 bytes long put the pixels of a column into a few cache sets (at
+// 4 KB, the width of a 1,024-pixel screen, into one), so a vertical line thrashes them:
+// such rows get a cache line more.
+int PaddedStride(int width) {
+    return width >= 128 && width % 128 == 0 && width <= INT32_MAX - 16 ? width + 16 : width;
 }
 
+} // namespace
+
+SurfaceTraffic detail::surfaceTraffic;
+
 Surface::Surface(int width, int height, uint32_t fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)), stride_(width_),
-      pixels_(AllocatePixels(width_, height_, fill)) {
+    : width_(std::max(0, width)), height_(std::max(0, height)), stride_(PaddedStride(width_)),
+      pixels_(AllocatePixels(stride_, height_, fill)) {
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
 }
 
 Surface::Surface(const Surface& other)
-    : width_(other.width_), height_(other.height_), stride_(other.width_),
-      pixels_(static_cast<size_t>(other.width_) * other.height_) {
+    : width_(other.width_), height_(other.height_), stride_(PaddedStride(other.width_)),
+      pixels_(static_cast<size_t>(stride_) * other.height_) {
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
-    SurfaceTrafficCounters().copiedBytes += pixels_.size() * sizeof(uint32_t);
+    SurfaceTrafficCounters().copiedBytes +=
+        static_cast<uint64_t>(width_) * height_ * sizeof(uint32_t);
     for (int y = 0; y < height_; ++y)
         std::copy_n(other.Row(y), width_, Row(y));
 }
@@ -85,6 +91,7 @@ bool operator==(const Surface& a, const Surface& b) {
 }
 
 void Surface::Reallocate(int stride, int rows, uint32_t fill) {
+    stride = PaddedStride(stride);
     std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
     SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     const int keepRows = std::min(rows, height_);
@@ -127,9 +134,9 @@ void Surface::Resize(int width, int height, uint32_t fill) {
     const int keptRows = std::min(height, height_);
     if (width > width_)
         for (int y = 0; y < keptRows; ++y)
-            std::fill(Row(y) + width_, Row(y) + width, fill);
+            FillPixels(Row(y) + width_, static_cast<std::size_t>(width - width_), fill);
     for (int y = keptRows; y < height; ++y)
-        std::fill(Row(y), Row(y) + width, fill);
+        FillPixels(Row(y), static_cast<std::size_t>(width), fill);
     width_ = width;
     height_ = height;
 }
@@ -138,8 +145,9 @@ void Surface::Fill(const TRect& r, uint32_t c) {
     TRect clip;
     if (!IntersectRect(clip, r, Bounds()))
         return;
+    const auto count = static_cast<std::size_t>(clip.Width());
     for (int y = clip.Top; y < clip.Bottom; ++y)
-        std::fill(Row(y) + clip.Left, Row(y) + clip.Right, c);
+        FillPixels(Row(y) + clip.Left, count, c);
 }
 
 void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
@@ -153,6 +161,7 @@ void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
         return;
     const int sx = s.Left + (d.Left - x);
     const int sy = s.Top + (d.Top - y);
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * d.Height();
     for (int row = 0; row < d.Height(); ++row)
         std::copy_n(src.Row(sy + row) + sx, d.Width(), Row(d.Top + row) + d.Left);
 }

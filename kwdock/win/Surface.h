@@ -10,13 +10,20 @@
 
 namespace kw {
 
-// Bytes of pixels that surfaces allocated and copied since the last reset, for benchmarks
-// that report what an operation moved.
+// Bytes of pixels that surfaces allocated and copied, and pixels drawn (filled, copied,
+// blended, inverted), since the last reset, for benchmarks that report what an operation
+// moved.
 struct SurfaceTraffic {
     uint64_t allocatedBytes = 0;
     uint64_t copiedBytes = 0;
+    uint64_t pixelsWritten = 0;
 };
-SurfaceTraffic& SurfaceTrafficCounters();
+namespace detail {
+extern SurfaceTraffic surfaceTraffic; // counted inline by the pixel loops
+}
+inline SurfaceTraffic& SurfaceTrafficCounters() {
+    return detail::surfaceTraffic;
+}
 
 class Surface {
   public:

@@ -2,6 +2,7 @@
 
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Styles.h"
 
 namespace kw::detail {
@@ -19,8 +20,10 @@ State& S() {
 void FitScreenImage() {
     auto& overlay = S().overlay;
     const TSize size = ScreenImageSize();
-    if (overlay.Width() != size.cx || overlay.Height() != size.cy)
+    if (overlay.Width() != size.cx || overlay.Height() != size.cy) {
         overlay = Surface(size.cx, size.cy, 0);
+        ForgetScreenOverlay();
+    }
 }
 
 WindowRecord* Find(HWND h) {

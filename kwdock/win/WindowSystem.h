@@ -3,6 +3,7 @@
 
 #include "kwdock/core/Geometry.h"
 #include "kwdock/win/Desktop.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Surface.h"
 #include "kwdock/win/Timers.h"
 #include "kwdock/win/Types.h"
@@ -99,7 +100,10 @@ struct State {
     uint64_t timerOrder = 0;
     UINT_PTR nextTimerId = 0x1000;
     bool advancing = false;
-    Surface overlay; // XOR mask over the screen
+    Surface overlay;                     // XOR mask over the screen: what screen contexts painted
+    std::vector<ScreenOutline> outlines; // focus outlines drawn there, XOR-ed on top of it
+    Surface overlayView;                 // both layers, built when asked for
+    std::vector<TRect> overlayChanges;   // screen rectangles changed since last taken
     CaptionTextPainter captionPainter;
     int sendDepth = 0;
     std::map<HDC, HWND> contexts; // contexts handed out, with the top-level window whose

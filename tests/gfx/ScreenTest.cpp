@@ -4,8 +4,10 @@
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/gfx/PngCodec.h"
 #include "kwdock/gfx/Screenshot.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Win.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kw {
@@ -79,6 +81,33 @@ TEST_F(ScreenTest, CaptionTextStaysInsideItsRectangle) {
             }
     EXPECT_GT(Count(s, Rect(5, 4, 30, 16), 0xFFFFFF).first, 5);
     DeleteDC(dc);
+}
+
+TEST_F(ScreenTest, PaintingOnTheScreenIsItsOwnLayerUnderTheOutlines) {
+    TakeScreenOverlayChanges();
+    const HDC screen = GetDC(0);
+    {
+        TCanvas canvas(screen);
+        canvas.Pen().SetMode(pmXor);
+        canvas.Pen().SetColor(clWhite);
+        canvas.MoveTo(0, 40);
+        canvas.LineTo(300, 40);
+    }
+    const std::vector<TRect> changes = TakeScreenOverlayChanges();
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const TRect& r) {
+        return PtInRect(r, {299, 40});
+    }));
+    // An outline across the line: where both invert, the screen shows neither.
+    DrawFocusRect(screen, Rect(100, 40, 200, 60));
+    ReleaseDC(0, screen);
+    EXPECT_EQ(ScreenOverlayPaint().Pixel(100, 40), 0xFFFFFFu);
+    EXPECT_EQ(ScreenOverlayPaint().Pixel(100, 59), 0u);
+    ASSERT_EQ(ScreenOutlines().size(), 1u);
+    EXPECT_EQ(ScreenOverlay().Pixel(100, 40), 0u);
+    EXPECT_EQ(ScreenOverlay().Pixel(101, 40), 0xFFFFFFu);
+    EXPECT_EQ(ScreenOverlay().Pixel(101, 59), 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(100, 40), GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(ComposeScreen().Pixel(101, 59), GetSysColor(COLOR_BACKGROUND) ^ 0xFFFFFFu);
 }
 
 TEST_F(ScreenTest, WindowAndScreenPngFilesHoldWhatIsShown) {

@@ -2,13 +2,12 @@
 // name in a hint when the pointer rests on the button, and in the status line while the
 // class is picked.
 
-#include "kwdock/designer/Palette.h"
-
 #include "kwdesign/DesignerFixture.h"
 #include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/HintWindow.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/designer/DesignClasses.h"
+#include "kwdock/designer/Palette.h"
 #include "kwdock/gfx/Bitmap.h"
 
 #include <set>

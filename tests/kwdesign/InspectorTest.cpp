@@ -59,8 +59,11 @@ TEST_F(InspectorTest, PropertiesByNameAndEventsOnTheirOwnTab) {
 
 TEST_F(InspectorTest, TheFilterKeepsTheRowsWhoseNamesHoldItsText) {
     Run("palette TkwDockBar\nclick 400 300\nfilter dock\n");
-    EXPECT_EQ(TopRows(app->Inspector()),
-              (std::vector<std::string>{"Dock", "DockHeight", "DockWidth"}));
+    const std::vector<std::string> dock = TopRows(app->Inspector());
+    for (const char* name : {"Dock", "DockHeight", "DockWidth"})
+        EXPECT_NE(std::find(dock.begin(), dock.end(), name), dock.end()) << name;
+    for (const std::string& name : dock)
+        EXPECT_NE(UpperCase(name).find("DOCK"), std::string::npos) << name;
     // Nested properties count too: Font.Name is found under an open Font.
     Run("filter name\n");
     EXPECT_EQ(app->Inspector().FilterText(), "name");

@@ -87,5 +87,24 @@ TEST(SurfaceTest, CopiesAndComparisonsSeeThePixelsNotTheStorage) {
     EXPECT_NE(Surface(10, 9), Surface(9, 10));
 }
 
+TEST(SurfaceTest, WideRowsLieOffMultiplesOfHalfAKilobyteApart) {
+    // A column of a 1,024-pixel screen would otherwise fall into one cache set.
+    for (const int width : {128, 256, 640, 1024, 1280, 2048, 4096}) {
+        SCOPED_TRACE(width);
+        Surface made(width, 3, 9);
+        Surface grown(width - 1, 3, 9);
+        grown.Resize(width, 3, 9);
+        for (const Surface* s : {&made, &grown}) {
+            EXPECT_NE(s->Stride() * 4 % 512, 0);
+            EXPECT_EQ(s->Row(1) - s->Row(0), s->Stride());
+        }
+        EXPECT_EQ(made, grown);
+        const Surface copy = made;
+        EXPECT_NE(copy.Stride() * 4 % 512, 0);
+    }
+    EXPECT_EQ(Surface(16, 16).Stride(), 16); // small surfaces stay tight
+    EXPECT_EQ(Surface(1000, 2).Stride(), 1000);
+}
+
 } // namespace
 } // namespace kw::test

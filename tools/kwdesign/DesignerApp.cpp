@@ -18,6 +18,7 @@
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/designer/PackageLibrary.h"
 #include "kwdock/designer/Palette.h"
+#include "kwdock/designer/StandardGlyphs.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/stream/TextForm.h"
@@ -67,6 +68,9 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
     RegisterStandardGlyphs();
+    for (const TClassInfo* cls : StandardControlClasses())
+        RegisterComponents(kStandardPage, {cls});
+    RegisterStandardControlGlyphs();
     LoadPackages(options);
     verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
@@ -105,6 +109,8 @@ TDesignerApp::~TDesignerApp() {
     ProcessPendingMessages(); // forms released in the messages in hand
     FreeHintWindow();
     UnregisterStandardGlyphs();
+    for (const TClassInfo* cls : StandardControlClasses())
+        UnregisterComponentGlyph(*cls);
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();

@@ -1,0 +1,129 @@
+// The overlay's two layers, the outlines applied on demand, and the record of what changed.
+
+#include "kwdock/win/ScreenOverlay.h"
+
+#include "kwdock/win/WindowSystem.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace kw {
+
+using detail::S;
+
+namespace {
+
+constexpr std::size_t kMaxChanges = 64;
+
+// Every other pixel (x + y + parity even) of the outline's rows and columns inside `limit`.
+void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int parity) {
+    if (IsRectEmpty(r))
+        return;
+    uint64_t written = 0;
+    auto row = [&](int y, int from, int to) {
+        if (y < limit.Top || y >= limit.Bottom)
+            return;
+        from = std::max(from, limit.Left);
+        to = std::min(to, limit.Right);
+        uint32_t* pixels = surface.Row(y);
+        for (int x = from + ((from + y + parity) & 1); x < to; x += 2, ++written)
+            pixels[x] ^= 0xFFFFFFu;
+    };
+    auto column = [&](int x, int from, int to) {
+        if (x < limit.Left || x >= limit.Right)
+            return;
+        from = std::max(from, limit.Top);
+        to = std::min(to, limit.Bottom);
+        for (int y = from + ((from + x + parity) & 1); y < to; y += 2, ++written)
+            surface.Row(y)[x] ^= 0xFFFFFFu;
+    };
+    row(r.Top, r.Left, r.Right);
+    if (r.Bottom - 1 > r.Top)
+        row(r.Bottom - 1, r.Left, r.Right);
+    column(r.Left, r.Top + 1, r.Bottom - 1);
+    if (r.Right - 1 > r.Left)
+        column(r.Right - 1, r.Top + 1, r.Bottom - 1);
+    SurfaceTrafficCounters().pixelsWritten += written;
+}
+
+void NoteChanged(const TRect& screenRect) {
+    auto& changes = S().overlayChanges;
+    if (IsRectEmpty(screenRect))
+        return;
+    changes.push_back(screenRect);
+    if (changes.size() <= kMaxChanges)
+        return;
+    TRect all = changes.front();
+    for (const TRect& r : changes)
+        UnionRect(all, all, r);
+    changes.assign(1, all);
+}
+
+} // namespace
+
+const std::vector<ScreenOutline>& ScreenOutlines() {
+    return S().outlines;
+}
+
+const Surface& ScreenOverlayPaint() {
+    return S().overlay;
+}
+
+void ApplyScreenOutline(Surface& target, const ScreenOutline& outline, TPoint origin) {
+    TRect r = outline.rect;
+    TRect limit = outline.clip;
+    OffsetRect(r, -origin.X, -origin.Y);
+    OffsetRect(limit, -origin.X, -origin.Y);
+    if (!IntersectRect(limit, limit, target.Bounds()))
+        return;
+    InvertOutline(target, r, limit, (origin.X + origin.Y) & 1);
+}
+
+std::vector<TRect> TakeScreenOverlayChanges() {
+    return std::exchange(S().overlayChanges, {});
+}
+
+namespace detail {
+
+void ToggleScreenOutline(const ScreenOutline& outline) {
+    auto& outlines = S().outlines;
+    const auto same = std::find(outlines.rbegin(), outlines.rend(), outline);
+    if (same != outlines.rend())
+        outlines.erase(std::next(same).base());
+    else
+        outlines.push_back(outline);
+    // The four edge strips, as far as they lie inside the clip.
+    const TRect& r = outline.rect;
+    const TRect strips[] = {
+        {r.Left, r.Top, r.Right, r.Top + 1},
+        {r.Left, r.Bottom - 1, r.Right, r.Bottom},
+        {r.Left, r.Top, r.Left + 1, r.Bottom},
+        {r.Right - 1, r.Top, r.Right, r.Bottom},
+    };
+    for (const TRect& strip : strips) {
+        TRect part;
+        if (IntersectRect(part, strip, outline.clip))
+            NoteChanged(part);
+    }
+}
+
+void NoteScreenOverlayPainted(const TRect& screenRect) {
+    NoteChanged(screenRect);
+}
+
+void ForgetScreenOverlay() {
+    auto& s = S();
+    s.overlay.Fill(0);
+    s.outlines.clear();
+    s.overlayChanges.clear();
+    NoteChanged(s.overlay.Bounds());
+}
+
+void InvertFocusOutline(Surface& surface, const TRect& rect, const TRect& limit) {
+    InvertOutline(surface, rect, limit, 0);
+}
+
+} // namespace detail
+
+} // namespace kw
