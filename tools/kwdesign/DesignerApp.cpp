@@ -26,6 +26,7 @@
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Metrics.h"
 #include "tools/kwdesign/DesignSurface.h"
+#include "tools/kwdesign/ObjectTree.h"
 #include "tools/kwdesign/Prompt.h"
 #include "tools/kwdesign/PropertyWindow.h"
 #include "tools/kwdesign/StandardGlyphs.h"
@@ -75,6 +76,17 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
     verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
+    // The object tree at the right of the screen, beside the form being designed.
+    tree_ = std::make_unique<TObjectTree>(windows_.get(),
+                                          Rect(options.ScreenWidth - 224, kMainHeight + 4,
+                                               options.ScreenWidth - 4, kMainHeight + 4 + 360));
+    tree_->OnSelect = [this](const std::string& name) {
+        TCustomForm* form = surface_ ? surface_->Form() : nullptr;
+        if (!form)
+            return;
+        if (TComponent* c = SameText(form->Name(), name) ? form : form->FindComponent(name))
+            surface_->Select({c});
+    };
     inspector_ =
         std::make_unique<TPropertyWindow>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
     inspector_->OnBeforeChange = [this](const std::string& path) { surface_->BeginChange(path); };
@@ -519,6 +531,7 @@ void TDesignerApp::Recover(const std::string& path) {
 
 void TDesignerApp::FitToScreen() {
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
+    tree_->Window()->SetLeft(GetSystemMetrics(SM_CXSCREEN) - tree_->Window()->Width() - 4);
     palette_->SetWidth(main_->ClientWidth() - 8);
 }
 
@@ -543,6 +556,7 @@ void TDesignerApp::SelectionChanged() {
         return;
     const auto& s = surface_->Selection();
     inspector_->Inspect(s.empty() ? nullptr : s.front(), &surface_->Designer());
+    tree_->Show(surface_->Form(), s);
     if (!surface_->PickedClass() && pointerButton_ && !pointerButton_->Down())
         pointerButton_->SetDown(true);
     if (!surface_->PickedClass() && pickShown_) {
@@ -553,6 +567,7 @@ void TDesignerApp::SelectionChanged() {
 
 void TDesignerApp::FormModified() {
     inspector_->Refresh();
+    tree_->Show(surface_->Form(), surface_->Selection());
     UpdateCaption();
     const std::string undo = surface_->UndoName();
     const std::string redo = surface_->RedoName();

@@ -31,6 +31,7 @@ class TEdit;
 class TPropertyWindow;
 class TLabel;
 class TPopupMenu;
+class TObjectTree;
 class TPrompt;
 class TSpeedButton;
 class TTabControl;
@@ -91,6 +92,7 @@ class TDesignerApp {
 
     TDesignSurface& Surface() const { return *surface_; }
     TPropertyWindow& Inspector() const { return *inspector_; }
+    TObjectTree& Tree() const { return *tree_; }
     TCustomForm* MainWindow() const { return main_; }
     TTabControl* Palette() const { return palette_; }
     TPopupMenu* VerbMenu() const { return verbMenu_; }
@@ -139,6 +141,7 @@ class TDesignerApp {
     std::vector<TSpeedButton*> paletteButtons_; // the pointer first, then the page's classes
     TSpeedButton* pointerButton_ = nullptr;
     TPopupMenu* verbMenu_ = nullptr;
+    std::unique_ptr<TObjectTree> tree_; // its window is one of windows_
     std::unique_ptr<TPropertyWindow> inspector_;
     TOwnedPtr<TDesignSurface> surface_; // a component: freed by Free, never deleted
     std::string fileName_;
