@@ -78,6 +78,21 @@ TEST_F(InspectorTest, TheFilterKeepsTheRowsWhoseNamesHoldItsText) {
     EXPECT_GT(app->Inspector().Rows().size(), 20u);
 }
 
+TEST_F(InspectorTest, TheWheelScrollsTheList) {
+    Run("palette TkwDockBar\nclick 400 300\n");
+    TPropertyWindow& inspector = app->Inspector();
+    const TPoint p = inspector.ValuePoint(2);
+    Run("move " + std::to_string(p.X) + " " + std::to_string(p.Y) + "\nwheel -1\n");
+    EXPECT_EQ(inspector.TopRow(), 3);
+    Run("wheel -2\n");
+    EXPECT_EQ(inspector.TopRow(), 9);
+    Run("wheel 1\n");
+    EXPECT_EQ(inspector.TopRow(), 6);
+    // Past the top it stays at the top.
+    Run("wheel 5\n");
+    EXPECT_EQ(inspector.TopRow(), 0);
+}
+
 TEST_F(InspectorTest, TheListFollowsTheWindowsSize) {
     Run("palette TkwDockBar\nclick 400 300\n");
     TPropertyWindow& inspector = app->Inspector();

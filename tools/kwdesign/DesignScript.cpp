@@ -13,6 +13,7 @@
 #include "kwdock/present/Presenter.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 #include "tools/CommandLine.h"
 #include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
@@ -61,6 +62,7 @@ const char* const kDesignVerbs[] = {
     "filter",
     "expect-hint",
     "expect-status",
+    "wheel",
 };
 
 std::string Trim(std::string_view s) {
@@ -174,6 +176,8 @@ std::vector<TDesignCommand> ParseDesignScript(std::string_view text) {
                      word == "expect-caption" || word == "expect-message" || word == "answer" ||
                      word == "expect-prompt" || word == "expect-hint" || word == "expect-status")
                 need(!cmd.Rest.empty(), "a text after the command");
+            else if (word == "wheel")
+                need(n == 1 && TryStrToInt(cmd.Words[0]), "wheel NOTCHES");
             else if (word == "expect-modified")
                 need(n == 1, "expect-modified True|False");
             else if (word == "expect-file")
@@ -430,6 +434,8 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
         if (SameText(cmd.Rest, "none") ? prompt != nullptr
                                        : actual.find(cmd.Rest) == std::string::npos)
             Check(cmd.Line, "question", cmd.Rest, actual);
+    } else if (v == "wheel") {
+        InjectMouseWheel(ToInt(w[0], cmd.Line) * WHEEL_DELTA);
     } else if (v == "expect-hint") {
         const THintWindow* hint = ShownHintWindow();
         Check(cmd.Line, "hint", cmd.Rest, hint ? hint->HintText() : "none");

@@ -20,6 +20,7 @@
 //   expect-prompt TEXT|none    the open question holds the text (or none is open)
 //   expect-file FILE exists|missing
 //   filter TEXT|none           the inspector's filter box emptied and TEXT typed
+//   wheel NOTCHES              the mouse wheel turned at the pointer (positive: away)
 //   expect-hint TEXT|none, expect-status TEXT|none
 //                              the hint shown; the status line holds the text
 

@@ -14,6 +14,7 @@
 #include "kwdock/designer/PropertyEditors.h"
 #include "kwdock/gfx/Frame3D.h"
 #include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 
 #include <algorithm>
 
@@ -49,6 +50,7 @@ class TInspectWatch final : public TComponent {
 // The list itself: rows of name and value, painted by the inspector.
 class TPropertyGrid : public TCustomControl {
   public:
+    static constexpr int kWheelRows = 3;
     TPropertyGrid(TComponent* owner, TPropertyWindow& inspector)
         : TCustomControl(owner), inspector_(inspector), scrollBar_(new TScrollBar(this)) {
         controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents};
@@ -68,6 +70,17 @@ class TPropertyGrid : public TCustomControl {
 
   protected:
     void Paint() override { inspector_.Paint(*Canvas(), GetClientRect()); }
+    void Dispatch(TMessage& message) override {
+        if (message.Msg != WM_MOUSEWHEEL) {
+            TCustomControl::Dispatch(message);
+            return;
+        }
+        // Three rows a notch, through the scroll bar so that it shows the place.
+        const int turn = static_cast<int16_t>(static_cast<uint16_t>(message.WParam >> 16));
+        if (scrollBar_->Visible())
+            scrollBar_->SetPosition(scrollBar_->Position() - turn * kWheelRows / WHEEL_DELTA);
+        message.Result = 1;
+    }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
         TCustomControl::MouseDown(button, shift, x, y);
         if (button == mbLeft)
