@@ -26,8 +26,15 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
         const bool moreRight = static_cast<bool>(std::getline(y, r));
         if (!more && !moreRight)
             return "(the same)";
-        if (!more || !moreRight || l != r)
-            return "line " + std::to_string(n) + ": '" + l + "' / '" + r + "'";
+        if (!more || !moreRight || l != r) {
+            // The object the line belongs to, for the reader of the failure.
+            std::istringstream z(a);
+            std::string owner, line;
+            for (int k = 1; k <= n && std::getline(z, line); ++k)
+                if (line.find("object ") != std::string::npos)
+                    owner = line;
+            return "line " + std::to_string(n) + " (in " + owner + "): '" + l + "' / '" + r + "'";
+        }
     }
 }
 

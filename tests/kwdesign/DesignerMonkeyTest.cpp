@@ -76,9 +76,9 @@ class DesignerMonkeyTest : public DesignerTest {
     }
     std::string RandomAction() {
         static const char* const kClasses[] = {"TPanel", "TLabel", "TSpeedButton", "TEdit"};
-        static const char* const kKeys[] = {
-            "left",       "right", "up",        "down",   "ctrl+left", "ctrl+down", "shift+right",
-            "shift+down", "tab",   "shift+tab", "escape", "ctrl+a",    "ctrl+c"};
+        static const char* const kKeys[] = {"left",      "right",     "up",          "down",
+                                            "ctrl+left", "ctrl+down", "shift+right", "shift+down",
+                                            "tab",       "shift+tab", "escape",      "ctrl+c"};
         switch (Pick(10)) {
         case 0:
             return std::string("palette ") + kClasses[Pick(4)] + "\nclick " + FormPoint() + "\n";

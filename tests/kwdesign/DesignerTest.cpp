@@ -120,8 +120,8 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
         "palette TSpeedButton\nclick-on kwDockBar1 60 10\n"
         "click-on kwDockBar1 300 10\n"
         "key ctrl+c\n");
-    EXPECT_NE(DesignClipboard().find("object kwDockBar1: TkwDockBar"), std::string::npos);
-    EXPECT_NE(DesignClipboard().find("object SpeedButton2: TSpeedButton"), std::string::npos);
+    EXPECT_NE(DesignClipboardText().find("object kwDockBar1: TkwDockBar"), std::string::npos);
+    EXPECT_NE(DesignClipboardText().find("object SpeedButton2: TSpeedButton"), std::string::npos);
     // Pasted on the form, the copy gets names of its own.
     Run("click 700 400\nkey ctrl+v\nexpect-selection kwDockBar2\n"
         "expect SpeedButton3.Parent = kwDockBar2\nexpect SpeedButton4.Parent = kwDockBar2\n"
@@ -143,7 +143,7 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
     EXPECT_THROW(app->Surface().Paste("object X: TNoSuchClass\nend\n"), std::exception);
     EXPECT_EQ(Form()->ComponentCount(), count);
     // By the keys, the error is reported.
-    DesignClipboard() = "object X: TNoSuchClass\nend\n";
+    SetDesignClipboardText("object X: TNoSuchClass\nend\n");
     Run("click 700 400\nkey ctrl+v\n");
     EXPECT_EQ(Form()->ComponentCount(), count);
     ASSERT_FALSE(app->Messages().empty());

@@ -1,5 +1,6 @@
 #include "tools/kwdesign/DesignSurface.h"
 
+#include "kwdock/controls/Clipbrd.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/Strings.h"
@@ -115,9 +116,12 @@ std::string ClassBaseName(const std::string& className) {
 
 } // namespace
 
-std::string& DesignClipboard() {
-    static std::string clipboard;
-    return clipboard;
+std::string DesignClipboardText() {
+    return Clipboard()->AsText();
+}
+
+void SetDesignClipboardText(const std::string& text) {
+    Clipboard()->SetAsText(text);
 }
 
 void TDesignerHost::SelectComponent(TComponent* component) {
@@ -610,12 +614,13 @@ bool TDesignSurface::HandleKey(TMessage& message) {
     default:
         if (!ctrl)
             break;
-        if (key == 'C')
-            DesignClipboard() = CopySelection();
-        else if (key == 'X')
-            CutSelection(DesignClipboard());
-        else if (key == 'V' && !DesignClipboard().empty())
-            Paste(DesignClipboard());
+        if (key == 'C' || key == 'X') {
+            // Nothing selected to take: the clipboard keeps what it holds.
+            const std::string text = key == 'C' ? CopySelection() : CutSelection();
+            if (!text.empty())
+                SetDesignClipboardText(text);
+        } else if (key == 'V' && !DesignClipboardText().empty())
+            Paste(DesignClipboardText());
         else if (key == 'Z' && shift)
             Redo();
         else if (key == 'Z')
@@ -791,12 +796,11 @@ std::string TDesignSurface::CopySelection() const {
     return text;
 }
 
-void TDesignSurface::CutSelection(std::string& clipboard) {
+std::string TDesignSurface::CutSelection() {
     const std::string text = CopySelection();
-    if (text.empty())
-        return;
-    clipboard = text;
-    DeleteSelection("Cut");
+    if (!text.empty())
+        DeleteSelection("Cut");
+    return text;
 }
 
 void TDesignSurface::Paste(const std::string& text) {
@@ -829,6 +833,10 @@ void TDesignSurface::Paste(const std::string& text) {
     const size_t baseIndent = source.empty() ? 0 : Indent(source[0]);
     for (std::string line : source) {
         const size_t at = Indent(line);
+        // A pasted control goes last in its new parent's tab order; inside it, its own
+        // children keep theirs.
+        if (at == baseIndent + 2 && line.compare(at, 11, "TabOrder = ") == 0)
+            continue;
         if (line.compare(at, 7, "object ") == 0) {
             const size_t colon = line.find(':', at);
             if (colon != std::string::npos) {

@@ -29,8 +29,10 @@ struct TMessage;
 
 inline constexpr int kGridSize = 8;
 
-// What cut and copy put down and paste takes up: stored-form text.
-std::string& DesignClipboard();
+// What cut and copy put down and paste takes up: stored-form text on the platform's
+// clipboard, so that it pastes into another designer or an editor too.
+std::string DesignClipboardText();
+void SetDesignClipboardText(const std::string& text);
 
 class TDesignSurface;
 
@@ -76,7 +78,8 @@ class TDesignSurface : public TComponent {
     void SelectNext(bool forward);
     // The selected components (with what they hold) as stored-form text.
     std::string CopySelection() const;
-    void CutSelection(std::string& clipboard);
+    // Deletes the selection and gives its text (empty: nothing was cut).
+    std::string CutSelection();
     // Adds the components of the text to the selected container (or the selected
     // control's parent, or the form), renamed where their names are taken. Raises
     // EReadError for text that is not stored components; the form is then unchanged.
