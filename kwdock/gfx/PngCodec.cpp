@@ -66,7 +66,8 @@ RgbaImage DecodePng(std::span<const uint8_t> data) {
 }
 
 std::vector<uint8_t> EncodePng(const RgbaImage& img) {
-    const int w = img.pixels.Width(), h = img.pixels.Height();
+    // Every device pixel: a screenshot at a device scale is that many times larger.
+    const int w = img.pixels.DeviceWidth(), h = img.pixels.DeviceHeight();
     if (w <= 0 || h <= 0)
         throw EInvalidGraphic("Cannot write an empty image as PNG");
     const bool withAlpha = !img.alpha.empty();

@@ -516,6 +516,10 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--desktop") {
             o.Desktop = true;
+        } else if (a == "--strict") {
+            o.Strict = true;
+        } else if (a == "--root-class") {
+            o.RootClass = value();
         } else if (a == "--screen") {
             const std::string& s = value();
             const size_t x = s.find('x');
@@ -542,7 +546,8 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
-           "                [--headless | --desktop] [--screen WxH] [FORM]\n"
+           "                [--headless | --desktop] [--screen WxH] [--strict]\n"
+           "                [--root-class TForm|TDataModule|TFrame] [FORM]\n"
            "       kwdesign --help | --version\n";
 }
 
@@ -562,6 +567,9 @@ std::string DesignHelpText() {
            "  --headless      no X11 window\n"
            "  --desktop       live: the whole screen in one X11 window\n"
            "  --screen WxH    the screen's size for --desktop and headless runs\n"
+           "  --strict        refuse a form with classes this program lacks (else they open\n"
+           "                  as placeholders, with warnings)\n"
+           "  --root-class C  the class of a root this program lacks\n"
            "  --help          this text;  --version  the version\n"
            "\n"
            "Keys: Ctrl+N new, Ctrl+O open, Ctrl+S save (the name in the file box), Ctrl+Z undo,\n"

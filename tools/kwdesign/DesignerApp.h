@@ -49,6 +49,10 @@ struct TDesignOptions {
     bool Version = false; // --version: print the version and stop
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
+    // Forms of other programs open with placeholders (warnings in the log); --strict
+    // refuses them. --root-class names the class of a root this program lacks.
+    bool Strict = false;
+    std::string RootClass;
 };
 
 class TDesignerApp {
@@ -155,6 +159,8 @@ class TDesignerApp {
     TSpeedButton* redoButton_ = nullptr;
     TOwnedPtr<TComponentWatch> running_{new TComponentWatch()};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for queued calls
+    bool strict_ = false;
+    std::string rootClass_;
 };
 
 } // namespace kw
