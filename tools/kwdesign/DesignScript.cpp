@@ -575,7 +575,7 @@ std::string DesignHelpText() {
            "Keys: Ctrl+N new, Ctrl+O open, Ctrl+S save (the name in the file box), Ctrl+Z undo,\n"
            "Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+X/C/V cut, copy, paste, Ctrl+A select all,\n"
            "Tab / Shift+Tab next / previous component, Delete, arrows move (Ctrl: a grid step,\n"
-           "Shift: size).\n"
+           "Shift: size), F9 run the form.\n"
            "\n"
            "Exit status: 0 done; 1 a package or the form did not load, or an expectation of\n"
            "the script failed; 2 a bad command line or script line.\n";
