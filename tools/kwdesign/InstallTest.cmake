@@ -3,9 +3,9 @@
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DSCRIPT=... -P InstallTest.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-                OUTPUT_QUIET RESULT_VARIABLE installed)
+                OUTPUT_QUIET ERROR_VARIABLE errors RESULT_VARIABLE installed)
 if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${installed}")
+  message(FATAL_ERROR "cmake --install failed (${installed}): ${errors}")
 endif()
 file(GLOB_RECURSE package ${PREFIX}/*/kwdock/libkwDkbPkg.so)
 if(NOT package OR NOT EXISTS ${PREFIX}/bin/kwdesign)
