@@ -385,6 +385,8 @@ void TDesignerApp::OpenForm(const std::string& path) {
     if (fileEdit_)
         fileEdit_->SetText(path);
     SetSurface(std::move(form));
+    // Showing it on the surface is the designer's doing, not a change to save.
+    RebaseStoredText(surface_->Form());
     OfferRecovery();
 }
 
