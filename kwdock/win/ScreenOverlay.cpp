@@ -109,15 +109,38 @@ void ToggleScreenOutline(const ScreenOutline& outline) {
 }
 
 void NoteScreenOverlayPainted(const TRect& screenRect) {
+    ++S().overlayPaintings;
     NoteChanged(screenRect);
 }
 
 void ForgetScreenOverlay() {
     auto& s = S();
     s.overlay.Fill(0);
+    ++s.overlayPaintings;
     s.outlines.clear();
     s.overlayChanges.clear();
     NoteChanged(s.overlay.Bounds());
+}
+
+const Surface& ComposedScreenOverlay() {
+    auto& s = S();
+    if (s.outlines.empty())
+        return s.overlay;
+    Surface& view = s.overlayView;
+    if (s.viewPaintings != s.overlayPaintings || view.Width() != s.overlay.Width() ||
+        view.Height() != s.overlay.Height()) {
+        view.Resize(s.overlay.Width(), s.overlay.Height());
+        view.Blit(s.overlay, s.overlay.Bounds(), 0, 0);
+        s.viewOutlines.clear();
+        s.viewPaintings = s.overlayPaintings;
+    }
+    // Inverting the outlines it shows takes them away again.
+    for (const ScreenOutline& outline : s.viewOutlines)
+        ApplyScreenOutline(view, outline);
+    for (const ScreenOutline& outline : s.outlines)
+        ApplyScreenOutline(view, outline);
+    s.viewOutlines = s.outlines;
+    return view;
 }
 
 void InvertFocusOutline(Surface& surface, const TRect& rect, const TRect& limit) {

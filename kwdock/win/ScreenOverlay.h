@@ -44,6 +44,9 @@ namespace kw::detail {
 void ToggleScreenOutline(const ScreenOutline& outline);
 void NoteScreenOverlayPainted(const TRect& screenRect);
 void ForgetScreenOverlay();
+// Both layers in one mask: the painted layer itself while there are no outlines, else a
+// copy kept from call to call, where a presenter's frame costs the outlines' pixels only.
+const Surface& ComposedScreenOverlay();
 // The pixels of a focus outline inverted on a surface, `limit` (inside the surface) cut.
 void InvertFocusOutline(Surface& surface, const TRect& rect, const TRect& limit);
 
