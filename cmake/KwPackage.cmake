@@ -102,10 +102,13 @@ install(FILES ${PROJECT_BINARY_DIR}/kwdockConfig.cmake ${PROJECT_BINARY_DIR}/kwd
 # pkg-config: the libraries of kwdock::kwdock, dependents first, for static linking.
 set(KW_PC_LIBS "-lkwdock-runtime -lkwdock-present -lkwdock-stream -lkwdock-controls")
 string(APPEND KW_PC_LIBS " -lkwdock-gfx -lkwdock-win -lkwdock-core")
-set(KW_PC_DEPS "libpng libjpeg freetype2")
+set(KW_PC_DEPS "libpng libjpeg freetype2 fontconfig")
 set(KW_PC_CFLAGS "")
 if(KW_WITH_X11)
   string(APPEND KW_PC_DEPS " x11 xext")
+  if(X11_Xrandr_FOUND)
+    string(APPEND KW_PC_DEPS " xrandr")
+  endif()
   set(KW_PC_CFLAGS " -DKW_HAVE_X11")
 endif()
 # A static library's dependencies must be linked by the consumer too.

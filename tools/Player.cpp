@@ -271,6 +271,9 @@ std::optional<std::string> TPlayer::ComputedText(const TTarget& t) const {
         if (auto text = design_->ValuesText(*t.Component, prop))
             return text;
     }
+    if (SameText(prop, "OverflowCount"))
+        if (const auto* bar = dynamic_cast<const TkwDockBar*>(t.Component))
+            return std::to_string(bar->OverflowCount());
     if (prop.find('.') == std::string::npos && !t.Component->ClassType().FindProperty(prop))
         if (auto text = RuntimePropertyText(*t.Component, prop))
             return text;
@@ -378,6 +381,18 @@ void TPlayer::Execute(const TScriptCommand& cmd) {
             InjectClick(at.X, at.Y);
             if (cmd.Op == TScriptOp::DblClickCaption)
                 InjectClick(at.X, at.Y);
+            break;
+        }
+        case TScriptOp::ClickChevron: {
+            const auto* bar = dynamic_cast<const TkwDockBar*>(&Need(cmd.Name));
+            if (!bar)
+                throw EConvertError(cmd.Name + " is not a dock bar");
+            const TRect r = bar->ChevronRect();
+            if (r.Width() <= 0 || r.Height() <= 0 || !bar->Showing())
+                throw EConvertError(cmd.Name + " shows no chevron");
+            const TPoint at =
+                bar->ClientToScreen(TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+            InjectClick(at.X, at.Y);
             break;
         }
         case TScriptOp::DragCaption:

@@ -14,9 +14,10 @@ namespace kw {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kNames{
-    "Align",           "Parent", "BoundsRect",  "ScreenRect",   "Visible",       "Showing",
-    "HandleAllocated", "Handle", "ClientWidth", "ClientHeight", "CaptionActive", "Focused",
+constexpr std::array<std::string_view, 13> kNames{
+    "Align",         "Parent",          "BoundsRect",    "ScreenRect",  "Visible",
+    "Showing",       "HandleAllocated", "Handle",        "ClientWidth", "ClientHeight",
+    "CaptionActive", "Focused",         "OverflowCount",
 };
 
 HWND gHandleOrigin = 0;
@@ -31,7 +32,19 @@ std::string BoolText(bool v) {
     return v ? "True" : "False";
 }
 
-// "(L, T, R, B)" with any blanks; nullopt otherwise.
+} // namespace
+
+void SetHandleOrigin(HWND origin) {
+    gHandleOrigin = origin;
+}
+
+bool IsRuntimeProperty(std::string_view name) {
+    for (std::string_view n : kNames)
+        if (SameText(n, name))
+            return true;
+    return false;
+}
+
 std::optional<TRect> ParseRect(std::string_view text) {
     std::array<int, 4> v{};
     size_t i = 0;
@@ -70,19 +83,6 @@ std::optional<TRect> ParseRect(std::string_view text) {
     return Rect(v[0], v[1], v[2], v[3]);
 }
 
-} // namespace
-
-void SetHandleOrigin(HWND origin) {
-    gHandleOrigin = origin;
-}
-
-bool IsRuntimeProperty(std::string_view name) {
-    for (std::string_view n : kNames)
-        if (SameText(n, name))
-            return true;
-    return false;
-}
-
 std::string FormatRect(const TRect& r) {
     return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " +
            std::to_string(r.Right) + ", " + std::to_string(r.Bottom) + ")";
@@ -112,6 +112,9 @@ TRect ScreenRectOf(const TControl& control) {
 std::optional<std::string> RuntimePropertyText(const TComponent& component, std::string_view name) {
     const auto* control = dynamic_cast<const TControl*>(&component);
     if (!control || !IsRuntimeProperty(name))
+        return std::nullopt;
+    // A dock bar's, which the runner reads itself: the designer does not link the bar.
+    if (SameText(name, "OverflowCount"))
         return std::nullopt;
     if (SameText(name, "Align")) {
         const auto ord = static_cast<size_t>(control->Align());
@@ -172,7 +175,7 @@ std::string CanonicalRuntimeText(std::string_view name, std::string_view text) {
         return FormatRect(*r);
     }
     if (SameText(name, "Handle") || SameText(name, "ClientWidth") ||
-        SameText(name, "ClientHeight")) {
+        SameText(name, "ClientHeight") || SameText(name, "OverflowCount")) {
         const auto n = TryStrToInt(std::string(text));
         if (!n)
             throw EConvertError(quoted + " is not a whole number");

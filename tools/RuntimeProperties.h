@@ -1,7 +1,8 @@
 #pragma once
 // Properties of controls that stored forms do not hold but scripts check: Align, Parent,
 // BoundsRect, ScreenRect, Visible, Showing, HandleAllocated, Handle (the window's number,
-// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive, Focused.
+// which a new window changes; 0 for none), ClientWidth, ClientHeight, CaptionActive, Focused,
+// and a dock bar's OverflowCount (the tools behind its chevron).
 // Rectangles read "(Left, Top, Right, Bottom)", flags True or False, Parent the parent's
 // name or nil.
 
@@ -32,6 +33,8 @@ std::optional<std::string> RuntimePropertyText(const TComponent& component, std:
 std::string CanonicalRuntimeText(std::string_view name, std::string_view text);
 
 std::string FormatRect(const TRect& rect);
+// "(L, T, R, B)" with any blanks; nullopt otherwise.
+std::optional<TRect> ParseRect(std::string_view text);
 // Where the control is on the screen: its window's rectangle when it has one, else its
 // bounds moved by its parent's client origin; a control without parent or window keeps
 // its bounds (a form's bounds are screen coordinates).

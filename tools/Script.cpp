@@ -17,7 +17,7 @@ struct TOpSpelling {
     std::string_view Help;  // what it does, for --help
 };
 
-constexpr std::array<TOpSpelling, 30> kOps{{
+constexpr std::array<TOpSpelling, 31> kOps{{
     {"move", TScriptOp::Move, "move X Y", "moves the pointer to a screen point"},
     {"down", TScriptOp::Down, "down", "presses the left button"},
     {"up", TScriptOp::Up, "up", "releases the left button"},
@@ -48,6 +48,8 @@ constexpr std::array<TOpSpelling, 30> kOps{{
     {"dblclick-caption", TScriptOp::DblClickCaption, "dblclick-caption NAME",
      "double-clicks the window's title bar"},
     {"click-close", TScriptOp::ClickClose, "click-close NAME", "clicks the window's close box"},
+    {"click-chevron", TScriptOp::ClickChevron, "click-chevron NAME",
+     "clicks a dock bar's overflow chevron, which opens the menu of its hidden tools"},
     {"drag-caption", TScriptOp::DragCaption, "drag-caption NAME DX DY [STEPS]",
      "drags the window by its title bar"},
     {"drag-edge", TScriptOp::DragEdge, "drag-edge NAME EDGE DX DY [STEPS]",
@@ -169,6 +171,7 @@ class TLineParser {
         case TScriptOp::ClickCaption:
         case TScriptOp::DblClickCaption:
         case TScriptOp::ClickClose:
+        case TScriptOp::ClickChevron:
         case TScriptOp::Key:
             expectArgs(1, 1);
             cmd.Name = std::string(words[1]);

@@ -36,6 +36,7 @@ enum class TScriptOp : uint8_t {
     ClickCaption,    // click-caption NAME
     DblClickCaption, // dblclick-caption NAME
     ClickClose,      // click-close NAME
+    ClickChevron,    // click-chevron NAME
     DragCaption,     // drag-caption NAME DX DY [STEPS]
     DragEdge,        // drag-edge NAME EDGE DX DY [STEPS]
     Key,             // key KEYNAME

@@ -9,12 +9,15 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Paint.h"
 #include "kwdock/win/Styles.h"
 #include "kwdock/win/SysColors.h"
 #include "kwdock/win/Window.h"
+#include "tools/RuntimeProperties.h"
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -22,7 +25,7 @@ namespace kw {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int>, 36> kMetrics{{
+constexpr std::array<std::pair<std::string_view, int>, 41> kMetrics{{
     {"SM_CXSCREEN", SM_CXSCREEN},
     {"SM_CYSCREEN", SM_CYSCREEN},
     {"SM_CYCAPTION", SM_CYCAPTION},
@@ -59,12 +62,17 @@ constexpr std::array<std::pair<std::string_view, int>, 36> kMetrics{{
     {"SM_CYFIXEDFRAME", SM_CYDLGFRAME},
     {"SM_CXSIZEFRAME", SM_CXFRAME},
     {"SM_CYSIZEFRAME", SM_CYFRAME},
+    {"SM_XVIRTUALSCREEN", SM_XVIRTUALSCREEN},
+    {"SM_YVIRTUALSCREEN", SM_YVIRTUALSCREEN},
+    {"SM_CXVIRTUALSCREEN", SM_CXVIRTUALSCREEN},
+    {"SM_CYVIRTUALSCREEN", SM_CYVIRTUALSCREEN},
+    {"SM_CMONITORS", SM_CMONITORS},
 }};
 
 // Metrics stay within what the frame arithmetic and the screen image can hold.
 constexpr int kMaxMetric = 16384;
 
-enum class TSettingKind { Cursor, NewStyle, Metric, Color };
+enum class TSettingKind { Cursor, NewStyle, Metric, Color, Monitors, MonitorCount };
 
 struct TSetting {
     TSettingKind Kind;
@@ -82,6 +90,10 @@ std::optional<TSetting> FindSetting(std::string_view path) {
             return TSetting{TSettingKind::Cursor};
         if (SameText(name, "NewStyleControls"))
             return TSetting{TSettingKind::NewStyle};
+        if (SameText(name, "Monitors"))
+            return TSetting{TSettingKind::Monitors};
+        if (SameText(name, "MonitorCount"))
+            return TSetting{TSettingKind::MonitorCount};
     } else if (SameText(group, "Metrics")) {
         for (const auto& [n, index] : kMetrics)
             if (SameText(n, name))
@@ -98,7 +110,7 @@ TSetting NeedSetting(std::string_view path) {
         return *s;
     const std::string group(path.substr(0, path.find('.')));
     if (SameText(group, "Screen"))
-        throw EConvertError("Screen has Cursor and NewStyleControls, not " +
+        throw EConvertError("Screen has Cursor, NewStyleControls, Monitors and MonitorCount, not " +
                             std::string(path.substr(group.size() + 1)));
     if (SameText(group, "Metrics"))
         throw EConvertError("no system metric " + std::string(path.substr(group.size() + 1)) +
@@ -128,6 +140,58 @@ int MetricOf(std::string_view text) {
         throw EConvertError("'" + std::string(text) + "' is not a metric (0.." +
                             std::to_string(kMaxMetric) + ")");
     return *n;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// "((L, T, R, B), ...)": the monitors' bounds, the primary one first; each one's work area
+// is its whole bounds.
+std::vector<TMonitorInfo> MonitorsOf(std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    const auto bad = [&] {
+        return EConvertError(
+            quoted + " is not a list of monitors ((0, 0, 1280, 800), (1280, 0, 2560, 800))");
+    };
+    text = Trimmed(text);
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        throw bad();
+    std::string_view inner = Trimmed(text.substr(1, text.size() - 2));
+    std::vector<TMonitorInfo> monitors;
+    while (!inner.empty()) {
+        const size_t end = inner.find(')');
+        if (end == std::string_view::npos)
+            throw bad();
+        const auto r = ParseRect(inner.substr(0, end + 1));
+        if (!r || IsRectEmpty(*r) || r->Right - r->Left > kMaxMetric ||
+            r->Bottom - r->Top > kMaxMetric || std::abs(r->Left) > kMaxMetric ||
+            std::abs(r->Top) > kMaxMetric)
+            throw bad();
+        monitors.push_back({*r, *r});
+        inner = Trimmed(inner.substr(end + 1));
+        if (!inner.empty()) {
+            if (inner.front() != ',')
+                throw bad();
+            inner = Trimmed(inner.substr(1));
+            if (inner.empty())
+                throw bad();
+        }
+    }
+    if (monitors.empty())
+        throw bad();
+    return monitors;
+}
+
+std::string MonitorsText() {
+    std::string text = "(";
+    for (const TMonitorInfo& m : GetMonitors())
+        text += (text.size() > 1 ? ", " : "") + FormatRect(m.Bounds);
+    return text + ")";
 }
 
 bool BoolOf(std::string_view text) {
@@ -187,6 +251,10 @@ std::string SettingText(std::string_view path) {
         return NewStyleControls() ? "True" : "False";
     case TSettingKind::Metric:
         return std::to_string(GetSystemMetrics(s.Index));
+    case TSettingKind::Monitors:
+        return MonitorsText();
+    case TSettingKind::MonitorCount:
+        return std::to_string(MonitorCount());
     case TSettingKind::Color:
         break;
     }
@@ -210,6 +278,14 @@ std::string CanonicalSettingText(std::string_view path, std::string_view text) {
         return BoolOf(text) ? "True" : "False";
     case TSettingKind::Metric:
         return std::to_string(MetricOf(text));
+    case TSettingKind::Monitors: {
+        std::string canonical = "(";
+        for (const TMonitorInfo& m : MonitorsOf(text))
+            canonical += (canonical.size() > 1 ? ", " : "") + FormatRect(m.Bounds);
+        return canonical + ")";
+    }
+    case TSettingKind::MonitorCount:
+        return std::to_string(MetricOf(text));
     case TSettingKind::Color:
         break;
     }
@@ -225,8 +301,17 @@ void SetSetting(std::string_view path, std::string_view text) {
         SetNewStyleControls(BoolOf(text));
         break;
     case TSettingKind::Metric:
+        if (s.Index >= SM_XVIRTUALSCREEN && s.Index <= SM_CMONITORS)
+            throw EConvertError(std::string(path) +
+                                " follows Screen.Monitors: it can be checked, not set");
         SetSystemMetric(s.Index, MetricOf(text));
         break;
+    case TSettingKind::Monitors:
+        SetMonitors(MonitorsOf(text));
+        break;
+    case TSettingKind::MonitorCount:
+        throw EConvertError(
+            "Screen.MonitorCount follows Screen.Monitors: it can be checked, not set");
     case TSettingKind::Color:
         SetSysColor(s.Index, PixelOf(text));
         break;

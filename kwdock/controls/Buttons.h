@@ -3,6 +3,7 @@
 // looks, a pressed look while the left button is held over it, and sticky Down states
 // shared by a group.
 
+#include "kwdock/controls/ButtonGlyph.h"
 #include "kwdock/controls/Controls.h"
 #include "kwdock/gfx/Bitmap.h"
 
@@ -21,6 +22,9 @@ class TSpeedButton : public TGraphicControl {
     TBitmap* Glyph() const { return glyph_.get(); }
     // A copy of the bitmap; none empties the glyph.
     void SetGlyph(const TBitmap* value);
+    // Images in the glyph, side by side: up, disabled, pressed, down.
+    TNumGlyphs NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(TNumGlyphs value);
     bool Flat() const { return flat_; }
     void SetFlat(bool value);
     // Only in a group (GroupIndex > 0) does a button stay down.
@@ -52,6 +56,7 @@ class TSpeedButton : public TGraphicControl {
     void SetHot(bool value);
 
     std::unique_ptr<TBitmap> glyph_;
+    TNumGlyphs numGlyphs_ = 1;
     bool flat_ = false;
     bool down_ = false;
     bool allowAllUp_ = false;

@@ -24,6 +24,7 @@ void RegisterControlClasses() {
     RegisterClass(TListBox::StaticClass());
     RegisterClass(TScrollBar::StaticClass());
     RegisterClass(TTabControl::StaticClass());
+    RegisterStandardControlClasses();
 }
 
 } // namespace kw

@@ -25,6 +25,7 @@ namespace kw {
 class TWinControl;
 class TPopupMenu;
 class TCustomForm;
+class TControl;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
@@ -148,6 +149,15 @@ TShiftState KeysToShiftState(WPARAM keys);
 // Shift, Ctrl and Alt as the keyboard has them now.
 TShiftState KeyboardShiftState();
 
+// Places the controls aligned to one edge that stand side by side in rows along it, all at
+// once, and takes the rows' room from `rect`. Controls name it through EdgeRows.
+class TEdgeRows {
+  public:
+    virtual ~TEdgeRows() = default;
+    virtual void PlaceRows(TWinControl& parent, TAlign edge, const std::vector<TControl*>& controls,
+                           TRect& rect) = 0;
+};
+
 class TControl : public TComponent {
     KW_CLASS(TControl, TComponent)
 
@@ -182,6 +192,9 @@ class TControl : public TComponent {
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    // The arranger that places this edge-aligned control in a row with others; none gives
+    // the control a whole row (or column) of its edge.
+    virtual TEdgeRows* EdgeRows() const { return nullptr; }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool value);
@@ -492,6 +505,8 @@ class TWinControl : public TControl {
     bool IsControlMouseMsg(TMessage& message);
     void MainWndProc(TMessage& message);
     void CreateChildHandles();
+    // Lets go of the window and its procedure, whichever way the window went.
+    void ForgetHandle();
     [[noreturn]] static void ControlIndexError(int index);
     friend class InitWindowProcedure;
     friend class TControl;

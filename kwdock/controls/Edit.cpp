@@ -1,5 +1,6 @@
 #include "kwdock/controls/Edit.h"
 
+#include "kwdock/controls/Clipbrd.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/TypeInfo.h"
 #include "kwdock/gfx/Frame3D.h"
@@ -183,9 +184,63 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     inherited::MouseDown(button, shift, x, y);
 }
 
+void TEdit::CopyToClipboard() {
+    if (AllSelected())
+        Clipboard()->SetAsText(Text());
+}
+
+void TEdit::CutToClipboard() {
+    if (readOnly_ || !AllSelected())
+        return;
+    CopyToClipboard();
+    ReplaceText("", 0);
+}
+
+void TEdit::PasteFromClipboard() {
+    if (readOnly_ || !Clipboard()->HasFormat(CF_TEXT))
+        return;
+    // One line: what follows a line break has no place in a one-line box.
+    std::string text = Clipboard()->AsText();
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const std::string s = AllSelected() ? std::string() : Text();
+    const int caret = AllSelected() ? 0 : selStart_;
+    if (maxLength_ > 0) {
+        // As much as fits, cut at a character start.
+        const int room = std::max(0, maxLength_ - static_cast<int>(s.size()));
+        if (static_cast<int>(text.size()) > room) {
+            int cut = room;
+            while (cut > 0 && IsContinuation(text[static_cast<size_t>(cut)]))
+                --cut;
+            text.resize(static_cast<size_t>(cut));
+        }
+    }
+    if (text.empty() && !AllSelected())
+        return;
+    ReplaceText(s.substr(0, static_cast<size_t>(caret)) + text +
+                    s.substr(static_cast<size_t>(caret)),
+                caret + static_cast<int>(text.size()));
+}
+
 void TEdit::KeyDown(UINT& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
     const std::string& s = Text();
+    const bool ctrl = shift.Contains(ssCtrl);
+    const bool shifted = shift.Contains(ssShift);
+    if ((ctrl && key == 'C') || (ctrl && key == VK_INSERT)) {
+        CopyToClipboard();
+        key = 0;
+        return;
+    }
+    if ((ctrl && key == 'X') || (shifted && key == VK_DELETE)) {
+        CutToClipboard();
+        key = 0;
+        return;
+    }
+    if ((ctrl && key == 'V') || (shifted && key == VK_INSERT)) {
+        PasteFromClipboard();
+        key = 0;
+        return;
+    }
     switch (key) {
     case VK_LEFT:
         SetSelStart(PrevChar(s, selStart_));

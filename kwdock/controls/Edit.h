@@ -1,6 +1,7 @@
 #pragma once
 // TEdit: a one-line text box. With the focus it shows a caret and takes typed characters,
-// Backspace, Delete, the arrows, Home and End; each change of the text raises OnChange.
+// Backspace, Delete, the arrows, Home, End and the clipboard keys; each change of the text raises
+// OnChange.
 
 #include "kwdock/controls/Controls.h"
 
@@ -30,6 +31,12 @@ class TEdit : public TCustomControl {
     // Backspace and Delete remove it, a caret move ends the selection.
     void SelectAll();
     bool AllSelected() const { return allSelected_ && !Text().empty(); }
+    // The clipboard (Ctrl+C / Ctrl+Insert, Ctrl+X / Shift+Delete, Ctrl+V / Shift+Insert):
+    // copy and cut take the selection, paste puts the clipboard's first line at the caret
+    // or in place of the selection, as much of it as MaxLength leaves room for.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
     TNotifyEvent& OnChange() { return onChange_; }
 
   protected:

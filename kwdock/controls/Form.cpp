@@ -32,6 +32,19 @@ TCustomForm* GetParentForm(const TControl* control) {
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(top));
 }
 
+namespace {
+
+// A form made by a control or another form (a bar's floating form) is owned by the form
+// that one is on, once that has a window, so that it stays above it and goes with it; other
+// forms have no owner.
+HWND OwnerWindowOf(const TCustomForm& form) {
+    const auto* by = dynamic_cast<const TControl*>(form.Owner());
+    const TCustomForm* on = by ? GetParentForm(by) : nullptr;
+    return on && on != &form ? on->WindowHandle() : 0;
+}
+
+} // namespace
+
 // --- TCustomForm ------------------------------------------------------------------------
 
 const TClassInfo& TCustomForm::StaticClass() {
@@ -88,7 +101,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     if (Parent())
         return;
     params.Style &= ~(WS_CHILD | WS_TABSTOP);
-    params.WndParent = 0;
+    params.WndParent = OwnerWindowOf(*this);
     TBorderIcons icons = borderIcons_;
     switch (borderStyle_) {
     case bsNone:

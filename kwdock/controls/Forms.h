@@ -4,10 +4,12 @@
 // Application (the message loop).
 
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/Monitor.h"
 #include "kwdock/core/Events.h"
 #include "kwdock/core/Exceptions.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,18 @@ class TScreen : public TComponent {
     int Width() const;
     int Height() const;
 
+    // The monitors, primary first, as the window system has them now; a TMonitor stays
+    // valid while the screen lives. A lookup that finds none gives the nearest monitor.
+    int MonitorCount();
+    TMonitor* Monitors(int index);
+    TMonitor* PrimaryMonitor() { return Monitors(0); }
+    TMonitor* MonitorFromPoint(TPoint p);
+    TMonitor* MonitorFromRect(const TRect& r);
+    TMonitor* MonitorFromWindow(HWND window);
+    // The union of the monitors and its work area counterpart on the primary one.
+    TRect DesktopRect() const;
+    TRect WorkAreaRect() const;
+
     // Kept by the forms themselves.
     void AddForm(TCustomForm* form);
     void RemoveForm(TCustomForm* form);
@@ -168,6 +182,7 @@ class TScreen : public TComponent {
   private:
     std::vector<TCustomForm*> forms_;
     std::vector<std::pair<TCursor, HCURSOR>> cursors_;
+    std::vector<std::unique_ptr<TMonitor>> monitors_;
 };
 
 // The running application: its executable, the message loop and its end.

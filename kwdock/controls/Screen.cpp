@@ -131,12 +131,13 @@ class ApplicationWindowProcedure : public WindowProcedure {
                                std::function<void()> queued)
         : release_(std::move(release)), show_(std::move(show)), queued_(std::move(queued)) {}
     LRESULT Call(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == kReleaseMessage) {
-            release_();
-            return 0;
-        }
-        if (msg == kShowMessage) {
-            show_();
+        // The handlers of a form freed or shown here may throw; it ends with the message.
+        if (msg == kReleaseMessage || msg == kShowMessage) {
+            try {
+                msg == kReleaseMessage ? release_() : show_();
+            } catch (...) {
+                Application->HandleException(Application);
+            }
             return 0;
         }
         if (msg == kQueuedCallMessage) {
@@ -242,9 +243,16 @@ void TApplication::Queue(std::function<void()> call) {
 void TApplication::RunQueuedCalls() {
     std::vector<std::function<void()>> calls = std::move(queuedCalls_);
     queuedCalls_.clear();
-    for (auto& call : calls)
-        if (call)
+    // Each call is a message of its own: one that throws leaves the others to run.
+    for (auto& call : calls) {
+        if (!call)
+            continue;
+        try {
             call();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
 }
 
 void TApplication::ShowDeferredForms() {

@@ -4,6 +4,8 @@
 #include "kwdock/gfx/Frame3D.h"
 #include "kwdock/gfx/Graphic.h"
 
+#include <algorithm>
+
 namespace kw {
 
 const TClassInfo& TSpeedButton::StaticClass() {
@@ -17,6 +19,9 @@ const TClassInfo& TSpeedButton::StaticClass() {
         b.Bool("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(0);
         PublishFont(b);
         b.Object("Glyph", [](TSpeedButton& s) -> TPersistent* { return s.Glyph(); });
+        b.Int("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs)
+            .Default(1)
+            .Range(1, 4);
         PublishParentFont(b);
         PublishParentShowHint(b);
         PublishPopupMenu(b);
@@ -38,6 +43,14 @@ void TSpeedButton::SetGlyph(const TBitmap* value) {
 }
 
 void TSpeedButton::GlyphChanged(TObject*) {
+    Invalidate();
+}
+
+void TSpeedButton::SetNumGlyphs(TNumGlyphs value) {
+    value = std::clamp(value, 1, 4);
+    if (value == numGlyphs_)
+        return;
+    numGlyphs_ = value;
     Invalidate();
 }
 
@@ -195,8 +208,9 @@ void TSpeedButton::Paint() {
     // Glyph, then caption, centred together; pressed content moves one pixel down-right.
     const TBitmap* glyph = glyph_.get();
     const bool hasGlyph = !glyph->Empty();
-    const int gw = hasGlyph ? glyph->Width() : 0;
-    const int gh = hasGlyph ? glyph->Height() : 0;
+    const TSize image = hasGlyph ? GlyphImageSize(*glyph, numGlyphs_) : TSize{};
+    const int gw = image.cx;
+    const int gh = image.cy;
     c.SetFont(*Font());
     if (!Enabled())
         c.Font().SetColor(clGrayText);
@@ -208,11 +222,12 @@ void TSpeedButton::Paint() {
     if (hasGlyph) {
         // As the platform's buttons draw their glyphs: an opaque glyph's transparent colour
         // (the bottom-left pixel's unless fixed) leaves the face showing; alpha blends.
-        const TRect where = Bounds(x, (Height() - gh) / 2 + shift, gw, gh);
-        if (glyph->Alpha().empty())
-            glyph->DrawTransparent(c, where);
-        else
-            glyph->Draw(c, where);
+        // A strip shows the image of the button's state.
+        const TButtonState state = !Enabled() ? TButtonState::bsDisabled
+                                   : down_    ? TButtonState::bsExclusive
+                                   : pressed  ? TButtonState::bsDown
+                                              : TButtonState::bsUp;
+        DrawGlyphImage(c, *glyph, numGlyphs_, state, x, (Height() - gh) / 2 + shift);
         x += gw + spacing;
     }
     if (text.cx > 0) {

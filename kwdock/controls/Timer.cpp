@@ -1,4 +1,5 @@
 #include "kwdock/controls/ExtCtrls.h"
+#include "kwdock/controls/Forms.h"
 #include "kwdock/core/TypeInfo.h"
 #include "kwdock/win/Timers.h"
 
@@ -51,8 +52,14 @@ void TTimer::UpdateTimer() {
         return;
     std::shared_ptr<bool> alive = alive_;
     timerId_ = SetTimer(0, 0, interval_, [this, alive](UINT_PTR) {
-        if (*alive)
+        if (!*alive)
+            return;
+        // As a window's message: a handler's exception ends with this tick.
+        try {
             Timer();
+        } catch (...) {
+            Application->HandleException(*alive ? this : nullptr);
+        }
     });
 }
 

@@ -92,6 +92,17 @@ TWinControl* FindControl(HWND window) {
     return it == map.end() ? nullptr : it->second;
 }
 
+namespace {
+// As a message box would: whoever holds the mouse hears WM_CANCELMODE and lets it go.
+void EndModesAfterError() {
+    if (const HWND capture = GetCapture()) {
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture())
+            ReleaseCapture();
+    }
+}
+} // namespace
+
 TControl* GetCaptureControl() {
     TWinControl* holder = FindControl(GetCapture());
     if (holder && gCaptureControl && gCaptureControl->Parent() == holder)
@@ -138,12 +149,7 @@ void TWinControl::Destroy() {
 HWND TWinControl::Handle() {
     if (handle_ && !IsWindow(handle_)) {
         // The window went away without telling us (the window system was reset).
-        HandleMap().erase(handle_);
-        handle_ = 0;
-        if (objectInstance_) {
-            FreeObjectInstance(objectInstance_);
-            objectInstance_ = nullptr;
-        }
+        ForgetHandle();
     }
     if (!handle_)
         CreateHandle();
@@ -186,14 +192,7 @@ void TWinControl::CreateWnd() {
                         params.DoubleClicks, params.Param);
     InitProc().creating = nullptr;
     if (!h) {
-        if (handle_) {
-            HandleMap().erase(handle_);
-            handle_ = 0;
-        }
-        if (objectInstance_) {
-            FreeObjectInstance(objectInstance_);
-            objectInstance_ = nullptr;
-        }
+        ForgetHandle();
         throw EOutOfResources("Error creating window");
     }
     handle_ = h;
@@ -270,8 +269,12 @@ void TWinControl::DestroyHandle() {
     SetControlState(csDestroyingHandle, true);
     DestroyWnd();
     SetControlState(csDestroyingHandle, false);
+    // A window already gone (the window system was reset) sent no WM_NCDESTROY.
+    ForgetHandle();
+}
+
+void TWinControl::ForgetHandle() {
     if (handle_) {
-        // A window already gone (the window system was reset) sends nothing.
         HandleMap().erase(handle_);
         handle_ = 0;
     }
@@ -325,7 +328,18 @@ bool TWinControl::Showing() const {
 }
 
 void TWinControl::MainWndProc(TMessage& message) {
-    windowProc_(message);
+    // A handler's exception ends with the message in hand: past here it would unwind through
+    // the window system and end the program.
+    const HWND window = handle_;
+    try {
+        windowProc_(message);
+        return;
+    } catch (...) {
+        message.Result = 0;
+        // A handler that freed its control before throwing leaves no sender.
+        Application->HandleException(FindControl(window) == this ? this : nullptr);
+    }
+    EndModesAfterError();
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
@@ -680,9 +694,25 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
                 ++j;
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
         }
-        for (TControl* c : list)
-            if (c->Parent() == this)
+        // Controls that share rows are placed together where the first of them stands.
+        std::vector<TEdgeRows*> placedRows;
+        for (TControl* c : list) {
+            if (c->Parent() != this)
+                continue;
+            TEdgeRows* rows = c->EdgeRows();
+            if (!rows) {
                 PlaceAligned(c, align, rect);
+                continue;
+            }
+            if (std::find(placedRows.begin(), placedRows.end(), rows) != placedRows.end())
+                continue;
+            placedRows.push_back(rows);
+            std::vector<TControl*> members;
+            for (TControl* m : list)
+                if (m->Parent() == this && m->EdgeRows() == rows)
+                    members.push_back(m);
+            rows->PlaceRows(*this, align, members, rect);
+        }
     }
 }
 
@@ -719,9 +749,11 @@ void TWinControl::PaintControls(HDC dc, const TRect& updateRect) {
         shifted.origin = {base->origin.X + c->Left(), base->origin.Y + c->Top()};
         const TRect onSurface = Bounds(shifted.origin.X, shifted.origin.Y, c->Width(), c->Height());
         IntersectRect(shifted.clip, base->clip, onSurface);
-        const HDC childDC = RegisterDeviceContext(shifted);
-        c->Perform(WM_PAINT, static_cast<WPARAM>(childDC), 0);
-        UnregisterDeviceContext(childDC);
+        struct Shifted {
+            HDC dc;
+            ~Shifted() { UnregisterDeviceContext(dc); }
+        } childDC{RegisterDeviceContext(shifted)};
+        c->Perform(WM_PAINT, static_cast<WPARAM>(childDC.dc), 0);
     }
 }
 
@@ -736,14 +768,18 @@ void TWinControl::WMPaint(TMessage& message) {
         return;
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(handle_, ps);
+    // The context goes back however the painting ends, a handler's exception included.
+    struct End {
+        HWND window;
+        PAINTSTRUCT& ps;
+        ~End() { EndPaint(window, ps); }
+    } end{handle_, ps};
     auto alive = AliveToken();
     if (dc) {
         PaintWindow(dc);
         if (*alive)
             PaintControls(dc, ps.rcPaint);
     }
-    if (*alive && handle_)
-        EndPaint(handle_, ps);
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& message) {
@@ -958,14 +994,7 @@ void TWinControl::WMDestroy(TMessage& message) {
 
 void TWinControl::WMNCDestroy(TMessage& message) {
     DefaultHandler(message);
-    if (handle_) {
-        HandleMap().erase(handle_);
-        handle_ = 0;
-    }
-    if (objectInstance_) {
-        FreeObjectInstance(objectInstance_);
-        objectInstance_ = nullptr;
-    }
+    ForgetHandle();
 }
 
 void TWinControl::CMVisibleChanged(TMessage& message) {

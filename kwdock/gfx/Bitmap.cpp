@@ -128,6 +128,27 @@ void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
     });
 }
 
+void TBitmap::AssignArea(const TBitmap& source, const TRect& area) {
+    TRect part;
+    IntersectRect(part, area, Rect(0, 0, source.Width(), source.Height()));
+    const int w = std::max(0, part.Width()), h = std::max(0, part.Height());
+    RgbaImage image;
+    image.pixels = Surface(w, h);
+    if (!source.image_.alpha.empty())
+        image.alpha.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            image.pixels.SetPixel(x, y, source.image_.pixels.Pixel(part.Left + x, part.Top + y));
+            if (!image.alpha.empty())
+                image.alpha[static_cast<size_t>(y) * w + x] =
+                    source.image_.Alpha(part.Left + x, part.Top + y);
+        }
+    transparentColor_ = source.transparentColor_;
+    transparentMode_ = source.transparentMode_;
+    transparent_ = source.transparent_;
+    SetImage(std::move(image));
+}
+
 void TBitmap::SetImage(RgbaImage image) {
     image_.pixels = std::move(image.pixels);
     image_.alpha = std::move(image.alpha);

@@ -60,6 +60,9 @@ class TBitmap : public TGraphic {
 
     // Another bitmap's image and transparency settings; none empties this one.
     void Assign(const TPersistent* source) override;
+    // Part of another bitmap (its pixels and alpha inside `area`, clipped to it) with its
+    // transparency settings.
+    void AssignArea(const TBitmap& source, const TRect& area);
 
   protected:
     const RgbaImage& Image() const { return image_; }

@@ -1,12 +1,15 @@
 #pragma once
-// Text with FreeType: a font name and style resolve to one of the machine's font files
-// (DejaVu Sans stands in for any name the machine lacks), and sized faces and their
-// rendered glyphs are cached for the life of the program.
+// Text with FreeType: a font name and style resolve through fontconfig to a family that
+// measures like it (Liberation for Arial, Times New Roman and Courier New, Wine's Tahoma
+// and MS Sans Serif, Carlito and Caladea for Calibri and Cambria), with DejaVu standing in
+// for any other name. Sized faces and their rendered glyphs are cached for the life of
+// the program.
 
 #include "kwdock/gfx/FontStyle.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +49,8 @@ class SizedFont {
     int em_ = 0;
     int ascent_ = 0;
     int descent_ = 0;
+    bool synthBold_ = false;   // a bold asked of a face that has none
+    bool synthItalic_ = false; // an italic asked of a face that has none
     std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
@@ -57,14 +62,29 @@ class FontEngine {
     // The font for a name, style and height in the usual sense: negative is the
     // character height in pixels, positive the cell height, 0 a default.
     SizedFont& Font(std::string_view name, TFontStyles style, int height);
-    // The file a name and style resolve to ("" when no font file exists at all).
+    // The file a name and style resolve to at a usual size ("" when no font file exists
+    // at all).
     std::string ResolveFile(std::string_view name, TFontStyles style) const;
 
   private:
     FontEngine();
     struct Library;
+    struct Match {
+        std::string File;
+        int Index = 0;
+        bool Scalable = true;
+        bool SynthBold = false;
+        bool SynthItalic = false;
+    };
+    std::optional<Match> MatchFamily(const char* family, TFontStyles style) const;
+    bool BitmapFits(const Match& match, int height);
+    SizedFont& Cached(const Match& match, int height);
+    std::unique_ptr<SizedFont> Open(const Match& match, int height);
+    std::shared_ptr<std::vector<uint8_t>> FileBytes(const std::string& file);
+
     std::unique_ptr<Library> lib_;
-    std::unordered_map<std::string, std::unique_ptr<SizedFont>> sized_;
+    std::unordered_map<std::string, std::unique_ptr<SizedFont>> sized_; // by file and size
+    std::unordered_map<std::string, SizedFont*> byName_;                // by name, style and height
     std::unordered_map<std::string, std::shared_ptr<std::vector<uint8_t>>> files_;
 };
 

@@ -3,8 +3,10 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 
 // Last: Xlib's macros would clash with the names above.
+#include "kwdock/present/X11Clipboard.h"
 #include "kwdock/present/X11Display.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ namespace kw {
 
 struct X11DesktopPresenter::Impl {
     x11::Connection c;
+    x11::ClipboardOwner clipboard{c};
+    x11::InputForwarder input{c, x11::InputForwarder::Space::Window};
     ::Window window = 0;
     GC gc = nullptr;
     Atom wmDelete = 0;
@@ -72,34 +76,20 @@ struct X11DesktopPresenter::Impl {
         XDefineCursor(c.display, window, cursor);
     }
 
-    void MovePointer(int x, int y) {
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
-        TPoint now;
-        GetCursorPos(now);
-        if (now.X != x || now.Y != y)
-            InjectMouseMove(x, y);
-    }
-
     void HandleEvents() {
         while (!c.Lost() && XPending(c.display) > 0) {
             XEvent event;
             XNextEvent(c.display, &event);
+            if (input.Filter(event) || clipboard.Handle(event))
+                continue;
+            if (input.Handle(event)) {
+                clipboard.SetTime(input.LastTime());
+                continue;
+            }
             switch (event.type) {
             case Expose:
                 Put(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width,
                            event.xexpose.height));
-                break;
-            case MotionNotify:
-                if (!x11::LaterMotionQueued(c.display))
-                    MovePointer(event.xmotion.x, event.xmotion.y);
-                break;
-            case ButtonPress:
-            case ButtonRelease:
-                if (const auto button = x11::ButtonOf(event.xbutton.button)) {
-                    MovePointer(event.xbutton.x, event.xbutton.y);
-                    InjectMouseButton(*button, event.type == ButtonPress);
-                }
                 break;
             case ClientMessage:
                 if (static_cast<Atom>(event.xclient.data.l[0]) == wmDelete)
@@ -123,14 +113,15 @@ struct X11DesktopPresenter::Impl {
 X11DesktopPresenter::X11DesktopPresenter(const std::string& displayName)
     : impl_(std::make_unique<Impl>(displayName)) {
     Impl& x = *impl_;
-    const int w = std::max(1, GetSystemMetrics(SM_CXSCREEN));
-    const int h = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+    const TSize screen = ScreenImageSize();
+    const int w = std::max(1, screen.cx);
+    const int h = std::max(1, screen.cy);
     XSetWindowAttributes attributes{};
     attributes.colormap = x.c.colormap;
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
     attributes.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
-                            StructureNotifyMask;
+                            KeyPressMask | KeyReleaseMask | StructureNotifyMask;
     x.window = XCreateWindow(x.c.display, x.c.root, 0, 0, static_cast<unsigned>(w),
                              static_cast<unsigned>(h), 0, x.c.depth, InputOutput, x.c.visual,
                              CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);

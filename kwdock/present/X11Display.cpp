@@ -1,14 +1,21 @@
+#include "kwdock/core/Utf8.h"
 #include "kwdock/present/Presenter.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Timers.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Display.h"
+#include "kwdock/present/X11Keys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <algorithm>
 #include <bit>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -319,6 +326,10 @@ Surface ReadWindow(const Connection& c, ::Window window, int w, int h) {
     return out;
 }
 
+namespace {
+
+// True when the next queued event is another pointer motion: only the latest of a run of
+// motions matters.
 bool LaterMotionQueued(Display* display) {
     if (XPending(display) == 0)
         return false;
@@ -333,6 +344,149 @@ std::optional<MouseButton> ButtonOf(unsigned int xButton) {
     if (xButton == Button3)
         return MouseButton::Right;
     return std::nullopt;
+}
+
+std::string FromLatin1(const char* bytes, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        AppendUtf8(out, static_cast<unsigned char>(bytes[i]));
+    return out;
+}
+
+} // namespace
+
+InputForwarder::InputForwarder(Connection& c, Space space) : c_(c), space_(space) {
+    // Repeated keys come as presses only, as the platform's do.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(c_.display, True, &supported);
+    // The input method speaks the locale's encoding; a program left in the C locale gets
+    // the UTF-8 one, so that every character can come through.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current ? current : "C";
+    const bool plain = saved == "C" || saved == "POSIX";
+    const bool switched = plain && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        im_ = XOpenIM(c_.display, nullptr, nullptr, nullptr);
+        if (!im_) {
+            // The input method named by XMODIFIERS is not running: the built-in one.
+            XSetLocaleModifiers("@im=none");
+            im_ = XOpenIM(c_.display, nullptr, nullptr, nullptr);
+        }
+    }
+    if (switched)
+        std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+InputForwarder::~InputForwarder() {
+    if (c_.Lost())
+        return; // Xlib frees nothing more on a lost connection
+    for (const auto& [w, ic] : contexts_)
+        XDestroyIC(ic);
+    if (im_)
+        XCloseIM(im_);
+}
+
+void InputForwarder::Forget(::Window w) {
+    auto it = contexts_.find(w);
+    if (it == contexts_.end())
+        return;
+    if (it->second && !c_.Lost())
+        XDestroyIC(it->second);
+    contexts_.erase(it);
+}
+
+XIC InputForwarder::ContextFor(::Window w) {
+    auto it = contexts_.find(w);
+    if (it != contexts_.end())
+        return it->second;
+    XIC ic = nullptr;
+    if (im_) {
+        ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
+                       XNFocusWindow, w, nullptr);
+        if (ic)
+            XSetICFocus(ic);
+    }
+    contexts_.emplace(w, ic);
+    return ic;
+}
+
+bool InputForwarder::Filter(XEvent& e) {
+    if (e.type == KeyPress || e.type == KeyRelease)
+        ContextFor(e.xkey.window); // made before its first key, so it sees a dead key
+    return XFilterEvent(&e, 0) == True;
+}
+
+TPoint InputForwarder::ScreenPoint(int x, int y, int rootX, int rootY) const {
+    return space_ == Space::Root ? TPoint{rootX, rootY} : TPoint{x, y};
+}
+
+void InputForwarder::MovePointer(TPoint p) {
+    const TSize screen = ScreenImageSize();
+    p.X = std::clamp(p.X, 0, std::max(0, screen.cx - 1));
+    p.Y = std::clamp(p.Y, 0, std::max(0, screen.cy - 1));
+    TPoint now;
+    GetCursorPos(now);
+    if (now.X != p.X || now.Y != p.Y)
+        InjectMouseMove(p.X, p.Y);
+}
+
+void InputForwarder::Key(XKeyEvent& key) {
+    const UINT vk = VirtualKeyOf(XLookupKeysym(&key, 0), XLookupKeysym(&key, 1));
+    const bool down = key.type == KeyPress;
+    std::string typed;
+    if (down) {
+        char buffer[64];
+        KeySym keysym = 0;
+        if (XIC ic = ContextFor(key.window)) {
+            Status status = 0;
+            int n = Xutf8LookupString(ic, &key, buffer, sizeof buffer, &keysym, &status);
+            if (status == XBufferOverflow) {
+                typed.resize(static_cast<std::size_t>(n));
+                n = Xutf8LookupString(ic, &key, typed.data(), n, &keysym, &status);
+                typed.resize(static_cast<std::size_t>(std::max(0, n)));
+            } else if (status == XLookupChars || status == XLookupBoth) {
+                typed.assign(buffer, static_cast<std::size_t>(std::max(0, n)));
+            }
+        } else {
+            const int n = XLookupString(&key, buffer, sizeof buffer, &keysym, nullptr);
+            typed = FromLatin1(buffer, std::max(0, n));
+        }
+        // Delete types nothing, and with Ctrl only letters give their control codes.
+        if (typed == "\x7F" || ((key.state & ControlMask) && !typed.empty() &&
+                                static_cast<unsigned char>(typed[0]) >= 0x20))
+            typed.clear();
+    }
+    if (vk || !typed.empty())
+        InjectKeyWithText(vk, down, typed);
+}
+
+bool InputForwarder::Handle(XEvent& e) {
+    switch (e.type) {
+    case MotionNotify:
+        time_ = e.xmotion.time;
+        if (!LaterMotionQueued(c_.display))
+            MovePointer(ScreenPoint(e.xmotion.x, e.xmotion.y, e.xmotion.x_root, e.xmotion.y_root));
+        return true;
+    case ButtonPress:
+    case ButtonRelease:
+        time_ = e.xbutton.time;
+        if (const auto button = ButtonOf(e.xbutton.button)) {
+            MovePointer(ScreenPoint(e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root));
+            InjectMouseButton(*button, e.type == ButtonPress);
+        }
+        return true;
+    case KeyPress:
+    case KeyRelease:
+        time_ = e.xkey.time;
+        Key(e.xkey);
+        return true;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&e.xmapping);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace kw::x11

@@ -3,6 +3,7 @@
 // cursors and error handling, and an image buffer that is put on a window piece by piece.
 // Includes Xlib, so only the presenters' source files include it.
 
+#include "kwdock/core/Geometry.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Surface.h"
 #include "kwdock/win/Types.h"
@@ -117,11 +118,47 @@ class Clock {
     uint32_t tickAtStart_ = 0;
 };
 
-// True when the next queued event is another pointer motion: only the latest of a run of
-// motions matters.
-bool LaterMotionQueued(Display* display);
-// The window-system button of an X11 button: the left or the right one; none for others.
-std::optional<MouseButton> ButtonOf(unsigned int xButton);
+// Pointer and keyboard input from the server into the window system, for both presenters:
+// the latest of a run of motions, the left and right buttons, and keys as virtual keys
+// with the text the layout and the input method say they typed (dead keys and compose
+// sequences included).
+class InputForwarder {
+  public:
+    // Where the window system's screen is: the root window (one X11 window per top-level
+    // window), or one X11 window showing the whole screen from its corner.
+    enum class Space { Root, Window };
+
+    InputForwarder(Connection& c, Space space);
+    ~InputForwarder();
+    InputForwarder(const InputForwarder&) = delete;
+    InputForwarder& operator=(const InputForwarder&) = delete;
+
+    // Lets the input method see an event first; true when it took it (a dead key, a part of
+    // a compose sequence), and then nothing else should.
+    bool Filter(XEvent& e);
+    // Motion, button, key and keyboard-mapping events become window-system input; false for
+    // other events.
+    bool Handle(XEvent& e);
+    // The server time of the latest input event (CurrentTime before the first).
+    Time LastTime() const { return time_; }
+    // Drops what was kept for a window that is being destroyed.
+    void Forget(::Window w);
+
+    // The screen point of an event's position: the one mapping from X11 to the window
+    // system's coordinates.
+    TPoint ScreenPoint(int x, int y, int rootX, int rootY) const;
+
+  private:
+    void MovePointer(TPoint p);
+    void Key(XKeyEvent& key);
+    XIC ContextFor(::Window w);
+
+    Connection& c_;
+    Space space_;
+    Time time_ = CurrentTime;
+    XIM im_ = nullptr;
+    std::map<::Window, XIC> contexts_;
+};
 
 // Sleeps on the connection until an event comes, a timer is due or `idleWakeMs` passed.
 void WaitForEvents(Connection& c, uint32_t idleWakeMs);

@@ -7,5 +7,8 @@ namespace kw::x11 {
 
 // The virtual key of an unshifted key symbol; 0 for keys the window system has no code for.
 UINT VirtualKeyOf(unsigned long keysym);
+// The virtual key of a key from what it carries unshifted and shifted: a letter or digit on
+// either level (the digits of a French layout are shifted), else the unshifted sign's key.
+UINT VirtualKeyOf(unsigned long unshifted, unsigned long shifted);
 
 } // namespace kw::x11

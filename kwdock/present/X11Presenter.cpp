@@ -1,13 +1,15 @@
 #include "kwdock/present/X11Presenter.h"
 
-#include "kwdock/present/X11Keys.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
+#include "kwdock/present/X11Clipboard.h"
 #include "kwdock/present/X11Display.h"
+#include "kwdock/present/X11Monitors.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -59,18 +61,28 @@ struct X11Presenter::Impl {
         bool titled = false; // the title was given to the server
         bool topmost = false;
         ::Window transientFor = 0;
+        // Mapped without being activated: it must not take the X focus on its map.
+        bool quietMap = false;
+        // The window manager's _NET_WM_STATE as last read; whether what it lacks of ours was
+        // asked for again since.
+        std::vector<Atom> wmState;
+        bool stateAsked = false;
     };
 
     x11::Connection c;
+    x11::ClipboardOwner clipboard{c};
+    x11::InputForwarder input{c, x11::InputForwarder::Space::Root};
     GC gc = nullptr;
     std::map<HWND, std::unique_ptr<Native>> windows;
     std::map<::Window, HWND> byXid;
     std::vector<::Window> stacking; // mapped windows as last restacked, top first
     bool wm = false;
     uint32_t idleWakeMs = 500;
+    std::chrono::steady_clock::time_point lastMonitorRead;
+    std::vector<HWND> displaced; // moved off a monitor that went away, until displacedUntil
+    std::chrono::steady_clock::time_point displacedUntil;
     bool firstFrame = true;
     x11::Clock clock;
-    Time lastEventTime = CurrentTime;
     Cursor cursor = 0;
     std::size_t rectsSent = 0;
     std::size_t pixelsSent = 0;
@@ -169,12 +181,11 @@ struct X11Presenter::Impl {
         return out;
     }
 
-    // The screen metrics and the work area from the root window.
+    // The screen metrics and the work area from the root window, or from its monitors
+    // where it has several.
     void ReadScreen() {
         XWindowAttributes root;
         XGetWindowAttributes(c.display, c.root, &root);
-        SetSystemMetric(SM_CXSCREEN, root.width);
-        SetSystemMetric(SM_CYSCREEN, root.height);
         TRect area{0, 0, root.width, root.height};
         const std::vector<long> current =
             CardinalProperty(c.root, c.Intern("_NET_CURRENT_DESKTOP"), 1);
@@ -186,7 +197,52 @@ struct X11Presenter::Impl {
             area = Bounds(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
                           static_cast<int>(a[3]));
         }
+        lastMonitorRead = std::chrono::steady_clock::now();
+        std::vector<TMonitorInfo> monitors = x11::ReadMonitors(c.display, c.root, area);
+        // One monitor covering the root is the screen itself.
+        if (monitors.size() == 1 && monitors[0].Bounds == Rect(0, 0, root.width, root.height))
+            monitors.clear();
+        if (!monitors.empty()) {
+            // Set only when changed: a change moves windows off monitors that went away.
+            if (monitors != GetMonitors())
+                Displaced(SetMonitors(monitors));
+            return;
+        }
+        if (MonitorCount() > 1)
+            Displaced(SetMonitors({}));
+        SetSystemMetric(SM_CXSCREEN, root.width);
+        SetSystemMetric(SM_CYSCREEN, root.height);
         SetWorkArea(area);
+    }
+
+    // A window manager may move the windows of a monitor that went away as well, after
+    // they were moved: for a while they are brought back fully onto a work area.
+    void Displaced(const std::vector<HWND>& moved) {
+        displaced = moved;
+        displacedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
+    void KeepDisplacedOnMonitors() {
+        if (displaced.empty())
+            return;
+        if (std::chrono::steady_clock::now() >= displacedUntil) {
+            displaced.clear();
+            return;
+        }
+        for (HWND h : displaced) {
+            TRect r;
+            if (!IsWindowVisible(h) || !GetWindowRect(h, r))
+                continue;
+            if (const TRect to = FitOntoWorkArea(r); to != r)
+                SetWindowPos(h, 0, to.Left, to.Top, to.Width(), to.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+
+    // The server tells of some monitor changes only by their effect, so they are read
+    // again now and then.
+    void PollMonitors() {
+        if (std::chrono::steady_clock::now() - lastMonitorRead >= std::chrono::milliseconds(500))
+            ReadScreen();
     }
 
     // --- Windows -----------------------------------------------------------------------
@@ -222,7 +278,8 @@ struct X11Presenter::Impl {
         a.border_pixel = 0;
         a.bit_gravity = NorthWestGravity;
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
-                       KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+                       KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask |
+                       PropertyChangeMask;
         n->xid = XCreateWindow(
             c.display, c.root, n->rect.Left, n->rect.Top,
             static_cast<unsigned>(std::max(1, n->rect.Width())),
@@ -252,12 +309,6 @@ struct X11Presenter::Impl {
         size->height = n->rect.Height();
         XSetWMNormalHints(c.display, n->xid, size);
         XFree(size);
-        XWMHints* hints = XAllocWMHints();
-        hints->flags = InputHint | StateHint;
-        hints->input = True;
-        hints->initial_state = NormalState;
-        XSetWMHints(c.display, n->xid, hints);
-        XFree(hints);
         std::string program = ProgramName();
         std::string className = "Kwdock";
         XClassHint classHint{program.data(), className.data()};
@@ -278,10 +329,11 @@ struct X11Presenter::Impl {
 
     void Destroy(Native& n) {
         if (grabbed && n.viewable) {
-            XUngrabPointer(c.display, lastEventTime);
+            XUngrabPointer(c.display, input.LastTime());
             grabbed = false;
         }
         byXid.erase(n.xid); // from now on its DestroyNotify is ours
+        input.Forget(n.xid);
         XDestroyWindow(c.display, n.xid);
         if (xFocus == n.hwnd)
             xFocus = 0;
@@ -306,16 +358,8 @@ struct X11Presenter::Impl {
         const Atom above = c.Intern("_NET_WM_STATE_ABOVE");
         if (wm && n.state != MapState::Withdrawn) {
             // A mapped window's state belongs to the window manager: ask it.
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = n.xid;
-            e.xclient.message_type = c.Intern("_NET_WM_STATE");
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = topmost ? 1 : 0;
-            e.xclient.data.l[1] = static_cast<long>(above);
-            e.xclient.data.l[3] = 1; // from an application
-            XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-                       &e);
+            AskState(n, topmost, above, 0);
+            n.stateAsked = false;
             return;
         }
         const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(n.hwnd, GWL_EXSTYLE));
@@ -372,11 +416,98 @@ struct X11Presenter::Impl {
         return true;
     }
 
+    static bool IsTool(HWND h) {
+        return (static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) & WS_EX_TOOLWINDOW) != 0;
+    }
+    // A tool window of a form (a floating bar) never holds the X focus: its form keeps it,
+    // and the window system routes the keys.
+    static bool IsOwnedTool(HWND h) { return IsTool(h) && GetParent(h) != 0; }
+
+    void SetInputHint(Native& n, bool input) {
+        XWMHints* hints = XAllocWMHints();
+        hints->flags = InputHint | StateHint;
+        hints->input = input ? True : False;
+        hints->initial_state = NormalState;
+        XSetWMHints(c.display, n.xid, hints);
+        XFree(hints);
+    }
+
+    // Before each map from the withdrawn state: the window manager dropped the state it kept
+    // when the window was unmapped, and the focus on the map is decided now.
+    void PrepareMap(Native& n) {
+        SetAtomList(n.xid, "_NET_WM_STATE", StateAtoms(n, IsTool(n.hwnd)));
+        n.wmState.clear();
+        n.stateAsked = false;
+        n.quietMap =
+            IsOwnedTool(n.hwnd) || !IsApplicationActive() || GetForegroundWindow() != n.hwnd;
+        SetInputHint(n, !n.quietMap);
+        const Atom userTime = c.Intern("_NET_WM_USER_TIME");
+        if (n.quietMap || input.LastTime() != CurrentTime) {
+            // 0: not to be focused on its map; else the input that showed it.
+            const long t = n.quietMap ? 0 : static_cast<long>(input.LastTime());
+            XChangeProperty(c.display, n.xid, userTime, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&t), 1);
+        } else {
+            XDeleteProperty(c.display, n.xid, userTime);
+        }
+    }
+
+    // The manager's state of a mapped window: where it lacks what the window system wants
+    // (above, out of the taskbar and pager), asked for once more.
+    void FollowState(Native& n) {
+        n.wmState = AtomProperty(n.xid, c.Intern("_NET_WM_STATE"));
+        if (!wm || !n.viewable || n.stateAsked)
+            return;
+        std::vector<Atom> missing;
+        for (const Atom a : StateAtoms(n, IsTool(n.hwnd)))
+            if (std::find(n.wmState.begin(), n.wmState.end(), a) == n.wmState.end())
+                missing.push_back(a);
+        if (missing.empty())
+            return;
+        n.stateAsked = true;
+        for (std::size_t i = 0; i < missing.size(); i += 2)
+            AskState(n, true, missing[i], i + 1 < missing.size() ? missing[i + 1] : 0);
+    }
+
+    // Asks the window manager to add (or remove) up to two states of a mapped window.
+    void AskState(const Native& n, bool add, Atom first, Atom second) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = n.xid;
+        e.xclient.message_type = c.Intern("_NET_WM_STATE");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = add ? 1 : 0;
+        e.xclient.data.l[1] = static_cast<long>(first);
+        e.xclient.data.l[2] = static_cast<long>(second);
+        e.xclient.data.l[3] = 1; // from an application
+        XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+
+    std::vector<Atom> AtomProperty(::Window w, Atom property) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<Atom> out;
+        if (XGetWindowProperty(c.display, w, property, 0, 64, False, XA_ATOM, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32) {
+            const long* items = reinterpret_cast<const long*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                out.push_back(static_cast<Atom>(items[i]));
+        }
+        if (data)
+            XFree(data);
+        return out;
+    }
+
     void SetMapState(Native& n, MapState wanted) {
         if (n.state == wanted)
             return;
         switch (wanted) {
         case MapState::Normal:
+            if (n.state == MapState::Withdrawn)
+                PrepareMap(n);
             XMapWindow(c.display, n.xid); // de-iconifies as well
             break;
         case MapState::Iconic:
@@ -578,7 +709,10 @@ struct X11Presenter::Impl {
     // --- Activation, capture, cursor ---------------------------------------------------
 
     void SyncFocus() {
-        const HWND foreground = GetForegroundWindow();
+        HWND foreground = GetForegroundWindow();
+        // A floating bar active in the window system leaves the X focus with its form.
+        if (foreground && IsOwnedTool(foreground) && Find(GetParent(foreground)))
+            foreground = GetParent(foreground);
         if (foreground == lastForeground)
             return;
         const Native* n = foreground ? Find(foreground) : nullptr;
@@ -587,23 +721,23 @@ struct X11Presenter::Impl {
         lastForeground = foreground;
         if (!n || xFocus == foreground)
             return;
+        const Native* focused = xFocus ? Find(xFocus) : nullptr;
         xFocus = foreground;
         pendingFocus = foreground;
         pendingSince = std::chrono::steady_clock::now();
         if (!wm) {
-            XSetInputFocus(c.display, n->xid, RevertToParent, lastEventTime);
+            XSetInputFocus(c.display, n->xid, RevertToParent, input.LastTime());
             return;
         }
         // A window manager keeps the focus its own way: ask it, as the program that has
         // the focus now.
-        const Native* focused = xFocus ? Find(xFocus) : nullptr;
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = n->xid;
         e.xclient.message_type = c.Intern("_NET_ACTIVE_WINDOW");
         e.xclient.format = 32;
         e.xclient.data.l[0] = 1; // from an application
-        e.xclient.data.l[1] = static_cast<long>(lastEventTime);
+        e.xclient.data.l[1] = static_cast<long>(input.LastTime());
         e.xclient.data.l[2] = focused ? static_cast<long>(focused->xid) : 0;
         XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
@@ -613,7 +747,7 @@ struct X11Presenter::Impl {
         if (wanted == grabbed)
             return;
         if (!wanted) {
-            XUngrabPointer(c.display, lastEventTime);
+            XUngrabPointer(c.display, input.LastTime());
             grabbed = false;
             return;
         }
@@ -629,7 +763,7 @@ struct X11Presenter::Impl {
         grabbed =
             XGrabPointer(c.display, n->xid, False,
                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                         GrabModeAsync, 0, cursor, lastEventTime) == GrabSuccess;
+                         GrabModeAsync, 0, cursor, input.LastTime()) == GrabSuccess;
     }
 
     void SyncCursor() {
@@ -642,19 +776,10 @@ struct X11Presenter::Impl {
         if (grabbed)
             XChangeActivePointerGrab(c.display,
                                      ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                     cursor, lastEventTime);
+                                     cursor, input.LastTime());
     }
 
     // --- Events ------------------------------------------------------------------------
-
-    void MovePointer(int x, int y) {
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - 1));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - 1));
-        TPoint now;
-        GetCursorPos(now);
-        if (now.X != x || now.Y != y)
-            InjectMouseMove(x, y);
-    }
 
     bool FocusPending() const {
         return pendingFocus &&
@@ -734,6 +859,11 @@ struct X11Presenter::Impl {
             stacking.clear(); // restacked once the server (or window manager) has it
 
             n.image->Put(n.xid, gc, Bounds(0, 0, n.image->Width(), n.image->Height()));
+            if (n.quietMap && !IsOwnedTool(n.hwnd)) {
+                n.quietMap = false;
+                SetInputHint(n, true); // the user may give it the focus from now on
+            }
+            FollowState(n);
             if (n.state == MapState::Iconic) {
                 // The window manager restored it.
                 n.state = MapState::Normal;
@@ -770,6 +900,8 @@ struct X11Presenter::Impl {
         while (!c.Lost() && XPending(c.display) > 0) {
             XEvent e;
             XNextEvent(c.display, &e);
+            if (input.Filter(e) || clipboard.Handle(e))
+                continue;
             if (e.xany.window == c.root) {
                 OnRootEvent(e);
                 continue;
@@ -781,32 +913,21 @@ struct X11Presenter::Impl {
                         Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
                 continue;
             }
+            if (e.type == MappingNotify) {
+                input.Handle(e);
+                continue;
+            }
             Native* n = FindX(e.xany.window);
             if (!n)
                 continue;
+            if (input.Handle(e)) {
+                clipboard.SetTime(input.LastTime());
+                continue;
+            }
             switch (e.type) {
             case Expose:
                 n->image->Put(n->xid, gc,
                               Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
-                break;
-            case MotionNotify:
-                lastEventTime = e.xmotion.time;
-                if (!x11::LaterMotionQueued(c.display))
-                    MovePointer(e.xmotion.x_root, e.xmotion.y_root);
-                break;
-            case ButtonPress:
-            case ButtonRelease:
-                lastEventTime = e.xbutton.time;
-                if (const auto button = x11::ButtonOf(e.xbutton.button)) {
-                    MovePointer(e.xbutton.x_root, e.xbutton.y_root);
-                    InjectMouseButton(*button, e.type == ButtonPress);
-                }
-                break;
-            case KeyPress:
-            case KeyRelease:
-                lastEventTime = e.xkey.time;
-                if (const UINT vk = x11::VirtualKeyOf(XLookupKeysym(&e.xkey, 0)))
-                    InjectKey(vk, e.type == KeyPress);
                 break;
             case FocusIn:
                 if (e.xfocus.detail != NotifyPointer && e.xfocus.mode != NotifyGrab &&
@@ -834,6 +955,10 @@ struct X11Presenter::Impl {
                     static_cast<Atom>(e.xclient.data.l[0]) == c.Intern("WM_DELETE_WINDOW"))
                     PostMessageA(n->hwnd, WM_CLOSE, 0, 0);
                 break;
+            case PropertyNotify:
+                if (e.xproperty.atom == c.Intern("_NET_WM_STATE"))
+                    FollowState(*n);
+                break;
             case DestroyNotify:
                 throw EPresenterError("The X11 window of '" + n->title +
                                       "' was destroyed by another program");
@@ -846,6 +971,8 @@ struct X11Presenter::Impl {
         for (const auto& [xid, size] : configured)
             if (Native* n = FindX(xid))
                 Reconcile(*n, size.first, size.second);
+        PollMonitors();
+        KeepDisplacedOnMonitors();
         CheckFocus();
     }
 

@@ -14,13 +14,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kw {
 
 class TkwDockBar;
+class TPopupMenu;
 namespace detail {
 class DockBarLayoutCache;
-}
+struct RowAccess;
+} // namespace detail
 
 // Drag-and-drop event signatures: sender, source, position, acceptance.
 using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
@@ -83,6 +86,7 @@ class TDockForm : public TForm {
 
     TkwDockBar* FDockBar = nullptr; // the bar hosted; set by the bar, never changed
     bool FInNCActivate = false;     // forwarding WM_NCACTIVATE to the parent form
+    TSize FClientSize;              // the client area as the last WM_SIZE gave it
 
   protected:
     void CreateParams(TCreateParams& params) override;
@@ -98,6 +102,7 @@ class TDockForm : public TForm {
     void WMNCLButtonDown(TMessage& message);
     void WMNCLButtonDblClk(TMessage& message);
     void WMSizing(TMessage& message);
+    void WMSettingChange(TMessage& message);
     void ForwardCaptionPress(TMessage& message, UINT asMessage);
 };
 
@@ -153,6 +158,24 @@ class TkwDockBar : public TCustomPanel {
     TkwDockBack* Background() const { return FBackground.get(); }
     // Copies the given settings into the bar's own background object.
     void SetBackground(const TkwDockBack* value);
+    // With opShareRow: the bar's row at its edge (0 nearest the edge) and its wanted offset
+    // along that row. Rows are ordered by DockRow, the bars of a row by DockPos.
+    int DockRow() const { return FDockRow; }
+    void SetDockRow(int value);
+    int DockPos() const { return FDockPos; }
+    void SetDockPos(int value);
+    TEdgeRows* EdgeRows() const override;
+
+    // With opOverflow, docked: the tools that do not fit, in order, hidden past the bar's
+    // end and listed in the menu the chevron opens; the chevron's rectangle (client
+    // coordinates), empty while every tool fits.
+    std::vector<TControl*> OverflowTools() const;
+    int OverflowCount() const { return static_cast<int>(OverflowTools().size()); }
+    TRect ChevronRect() const { return FChevronRect; }
+    // Opens the menu of the hidden tools under the chevron; nothing without a chevron.
+    void ClickChevron();
+    // The menu the chevron opens, made on the first click.
+    TPopupMenu* OverflowMenu() const { return FOverflowMenu; }
 
     // Sizes the floating window to the children's preferred size (with opAutoSize).
     void ReSetFloatSize();
@@ -242,6 +265,25 @@ class TkwDockBar : public TCustomPanel {
     bool Docking() const { return FDocking; }
 
   private:
+    friend struct detail::RowAccess;
+    // Docks at `edge` (floats for dkFloat) after a drag released at `screenPoint`: with
+    // opShareRow into the edge's rows, and the rows it left numbered again; as SetDock alone
+    // otherwise.
+    void DropAtEdge(TDockAlign edge, TPoint screenPoint);
+    // The outline of a share-row bar dragged over `edge`, screen coordinates.
+    TRect RowOutline(TDockAlign edge, TPoint screenPoint);
+    // Decides which listed children the chevron hides, before a placing pass over `rect`.
+    void PlanOverflow(const TRect& rect, TAlignChildren mode);
+    void PaintChevron();
+    // The bar's shape docked at `edge`, `along` being the parent's extent along that edge:
+    // the fixed DockHeight (DockWidth at a side), or, with opAutoSize or no fixed size, the
+    // preferred size of the docked arrangement (`measured`). SetDock and the drag's outline
+    // both size by it.
+    struct TDockedShape {
+        TSize size;
+        bool measured = false;
+    };
+    TDockedShape DockedShape(TDockAlign edge, int along);
     void EndDrag();
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
@@ -279,6 +321,14 @@ class TkwDockBar : public TCustomPanel {
     TEndDragEvent FOnEndDrag;
     TNotifyEvent FOnEnter;
     TNotifyEvent FOnExit;
+    int FDockRow = 0;
+    int FDockPos = 0;
+    TRect FRowArea;             // the area its rows were last placed in, parent client coordinates
+    TPoint FRowGrab;            // the press of a drag, bar coordinates
+    int FOverflowFirst = -1;    // the first list index the chevron hides; -1 for none
+    int64_t FOverflowShift = 0; // added along the bar to the hidden children's places
+    TRect FChevronRect;
+    TPopupMenu* FOverflowMenu = nullptr;
 };
 
 // A square gap among a bar's tools, SpacesSize pixels on a side; invisible at run time.

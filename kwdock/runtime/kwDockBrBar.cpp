@@ -1,6 +1,7 @@
 // The dock bar component: construction, loading, destruction, property behaviour, the
 // spacer control and the INI persistence of the bar's placement.
 
+#include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/IniFile.h"
@@ -9,8 +10,10 @@
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kw {
 
@@ -68,6 +71,8 @@ const TClassInfo& TkwDockBar::StaticClass() {
         b.Event("OnDocked", &TkwDockBar::OnDocked);
         b.Object("Background", [](TkwDockBar& o) -> TPersistent* { return o.Background(); });
         b.Int("GapSize", &TkwDockBar::GapSize, &TkwDockBar::SetGapSize);
+        b.Int("DockRow", &TkwDockBar::DockRow, &TkwDockBar::SetDockRow).Default(0);
+        b.Int("DockPos", &TkwDockBar::DockPos, &TkwDockBar::SetDockPos).Default(0);
     });
 }
 
@@ -184,6 +189,8 @@ void TkwDockBar::Destroy() {
             Application->HandleException(this);
         }
     }
+    if (FOverflowMenu)
+        std::exchange(FOverflowMenu, nullptr)->Free();
     FTitleFont.reset();
     FControlList.reset();
     FLayout.reset();
@@ -300,6 +307,11 @@ void TkwDockBar::SetOptions(TOptions value) {
     if (old.Contains(opAutoHide) && !value.Contains(opAutoHide) && FDock == dkFloat &&
         FloatingWindowWanted())
         FDockForm->SetVisible(true);
+    // The chevron and the rows change the places of the tools and of the bars.
+    if (old.Contains(opOverflow) != value.Contains(opOverflow))
+        Realign();
+    if (old.Contains(opShareRow) != value.Contains(opShareRow) && Parent())
+        Parent()->Realign();
     Invalidate();
 }
 
@@ -410,11 +422,17 @@ std::string IniFileName() {
 void TkwDockBar::IniWrite() {
     // One record, written at once: two programs closing together leave one or the other.
     TIniFile ini(IniFileName());
-    ini.WriteIntegers(Name(), {{"FloatLeft", GetFloatLeft()},
-                               {"FloatTop", GetFloatTop()},
-                               {"FloatWidth", GetFloatWidth()},
-                               {"FloatHeight", GetFloatHeight()},
-                               {"Dock", static_cast<int>(FDock)}});
+    std::vector<std::pair<std::string, int>> keys{{"FloatLeft", GetFloatLeft()},
+                                                  {"FloatTop", GetFloatTop()},
+                                                  {"FloatWidth", GetFloatWidth()},
+                                                  {"FloatHeight", GetFloatHeight()},
+                                                  {"Dock", static_cast<int>(FDock)}};
+    // A bar in rows keeps its row and offset as well, in the same write.
+    if (FOptions.Contains(opShareRow)) {
+        keys.emplace_back("DockRow", FDockRow);
+        keys.emplace_back("DockPos", FDockPos);
+    }
+    ini.WriteIntegers(Name(), keys);
 }
 
 void TkwDockBar::IniRead() {
@@ -422,11 +440,21 @@ void TkwDockBar::IniRead() {
     // Values from the file are brought into the coordinate range first.
     const int width = ClampExtent(ini.ReadInteger(Name(), "FloatWidth", GetFloatWidth()));
     const int height = ClampExtent(ini.ReadInteger(Name(), "FloatHeight", GetFloatHeight()));
-    const int top = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop())));
-    const int left = std::max(0, ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft())));
-    FDockForm->SetBounds(left, top, width, height);
-    SetFloatLeft(std::min(GetFloatLeft(), GetSystemMetrics(SM_CXSCREEN) - GetFloatWidth()));
-    SetFloatTop(std::min(GetFloatTop(), GetSystemMetrics(SM_CYSCREEN) - GetFloatHeight()));
+    const int savedTop = ClampCoord(ini.ReadInteger(Name(), "FloatTop", GetFloatTop()));
+    const int savedLeft = ClampCoord(ini.ReadInteger(Name(), "FloatLeft", GetFloatLeft()));
+    // Pulled onto the monitor that holds most of it (the nearest where it lies on none),
+    // so that a bar saved on a second monitor comes back there; with one monitor that is
+    // the screen.
+    const TRect screen =
+        GetMonitors()[MonitorFromRect(Bounds(savedLeft, savedTop, width, height))].Bounds;
+    FDockForm->SetBounds(std::max(screen.Left, savedLeft), std::max(screen.Top, savedTop), width,
+                         height);
+    SetFloatLeft(std::min(GetFloatLeft(), screen.Right - GetFloatWidth()));
+    SetFloatTop(std::min(GetFloatTop(), screen.Bottom - GetFloatHeight()));
+    // Before the placement, which puts the bar into its row; a record without the keys
+    // keeps the stored ones.
+    SetDockRow(ini.ReadInteger(Name(), "DockRow", FDockRow));
+    SetDockPos(ini.ReadInteger(Name(), "DockPos", FDockPos));
     const int dock = ini.ReadInteger(Name(), "Dock", static_cast<int>(FDock));
     SetDock(static_cast<TDockAlign>(static_cast<uint8_t>(dock & 0xFF)));
 }

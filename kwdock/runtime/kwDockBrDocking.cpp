@@ -2,6 +2,7 @@
 // and double-clicking by the mouse.
 
 #include "kwdock/runtime/kwDockBr.h"
+#include "kwdock/runtime/kwDockBrRows.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
@@ -54,12 +55,10 @@ void TkwDockBar::SetDock(TDockAlign value) {
         inherited::SetAlign(value == dkTop ? alTop : alBottom);
         if (old == dkFloat && FDockParent)
             SetParent(FDockParent);
-        if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, Width(), FDockHeight), acTop);
-            SetHeight(Saturate(int64_t{r.Height()} + 2 * int64_t{BorderWidth()}));
-        } else {
-            SetHeight(FDockHeight);
-        }
+        const TDockedShape shape = DockedShape(value, Width());
+        // A measured size gets the border once more; the resizing then trims it.
+        SetHeight(shape.measured ? Saturate(int64_t{shape.size.cy} + 2 * int64_t{BorderWidth()})
+                                 : shape.size.cy);
         break;
     }
     case dkLeft:
@@ -68,12 +67,9 @@ void TkwDockBar::SetDock(TDockAlign value) {
         inherited::SetAlign(value == dkLeft ? alLeft : alRight);
         if (old == dkFloat && FDockParent)
             SetParent(FDockParent);
-        if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
-            const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, Height()), acSide);
-            SetWidth(Saturate(int64_t{r.Width()} + 2 * int64_t{BorderWidth()}));
-        } else {
-            SetWidth(FDockWidth);
-        }
+        const TDockedShape shape = DockedShape(value, Height());
+        SetWidth(shape.measured ? Saturate(int64_t{shape.size.cx} + 2 * int64_t{BorderWidth()})
+                                : shape.size.cx);
         break;
     }
     default:
@@ -83,6 +79,16 @@ void TkwDockBar::SetDock(TDockAlign value) {
     // 6-7.
     FDocking = false;
     TriggerDockedEvent();
+}
+
+TkwDockBar::TDockedShape TkwDockBar::DockedShape(TDockAlign edge, int along) {
+    const bool side = edge == dkLeft || edge == dkRight;
+    const int fixed = side ? FDockWidth : FDockHeight;
+    if (!FOptions.Contains(opAutoSize) && fixed != 0)
+        return {side ? TSize{fixed, along} : TSize{along, fixed}, false};
+    const TRect r = side ? CalcPreferredSize(Rect(0, 0, fixed, along), acSide)
+                         : CalcPreferredSize(Rect(0, 0, along, fixed), acTop);
+    return {{r.Width(), r.Height()}, true};
 }
 
 bool TkwDockBar::FloatingWindowWanted() const {
@@ -184,6 +190,9 @@ void TDockForm::Dispatch(TMessage& message) {
     case WM_SIZING:
         WMSizing(message);
         break;
+    case WM_SETTINGCHANGE:
+        WMSettingChange(message);
+        break;
     default:
         inherited::Dispatch(message);
         break;
@@ -192,8 +201,18 @@ void TDockForm::Dispatch(TMessage& message) {
 
 void TDockForm::WMSize(TMessage& message) {
     inherited::Dispatch(message);
-    if (TWMSize(message).SizeType() == SIZE_RESTORED)
+    if (TWMSize(message).SizeType() == SIZE_RESTORED) {
+        const TRect client = GetClientRect();
+        FClientSize = {client.Width(), client.Height()};
         Perform(WM_NCPAINT, 0, 0);
+    }
+}
+
+// New frame metrics: the bar keeps its room, the frame grows or shrinks around it.
+void TDockForm::WMSettingChange(TMessage& message) {
+    inherited::Dispatch(message);
+    if (HandleAllocated() && (FClientSize.cx > 0 || FClientSize.cy > 0))
+        SetClientSize(FClientSize.cx, FClientSize.cy);
 }
 
 void TDockForm::WMGetMinMaxInfo(TMessage& message) {
@@ -297,12 +316,17 @@ constexpr int kZoneStart = 25;
 constexpr int kZoneDepth = 35;
 constexpr int kReanchor = 10;
 
+// Idle: no press. Armed: pressed, the outline at the bar's own rectangle, the pointer still
+// inside the start rectangle. Dragging: the pointer has left it; the outline follows and
+// the release drops.
+enum class TDragPhase : uint8_t { Idle, Armed, Dragging };
+
 // The drag under way. One at a time: the pressed bar holds the mouse capture (and the
-// keyboard focus, so that Escape reaches it). gDragging is true exactly while `bar` is set;
-// the other fields keep their values after the drag, until the next press.
+// keyboard focus, so that Escape reaches it). gDragging == (phase != Idle), and `bar` is
+// set exactly then; the other fields keep their values after the drag, until the next press.
 struct TDragState {
+    TDragPhase phase = TDragPhase::Idle;
     TkwDockBar* bar = nullptr; // the pressed bar; null while idle
-    bool moved = false;        // the pointer has left startRect since the press
     bool drawn = false;        // the outline (rect, thick) is on the screen
     TRect rect;                // the outline as last drawn, screen coordinates
     TPoint lastPos;            // the press or the last processed move, bar coordinates
@@ -343,8 +367,9 @@ void TkwDockBar::DrawDragFrame(HDC dc, const TRect& rect, bool thick) {
 // the bar hidden, disabled, placed by code, moved elsewhere or going away. The outline is
 // erased, the capture and the focus given back; the release then decides the drop.
 void TkwDockBar::EndDrag() {
-    if (gDrag.bar != this)
+    if (gDrag.phase == TDragPhase::Idle || gDrag.bar != this)
         return;
+    gDrag.phase = TDragPhase::Idle;
     gDrag.bar = nullptr;
     gDragging = false;
     if (gDrag.drawn) {
@@ -368,24 +393,36 @@ void TkwDockBar::CancelDrag() {
 }
 
 void TkwDockBar::wmLButtonDown(TMessage& message) {
-    if (gDrag.bar)
+    if (gDrag.phase != TDragPhase::Idle)
         gDrag.bar->EndDrag(); // one drag at a time
+    // The chevron is a button, not a handle to drag the bar by.
+    if (PtInRect(FChevronRect, MessagePoint(message))) {
+        ClickChevron();
+        inherited::Dispatch(message);
+        return;
+    }
+    FRowGrab = MessagePoint(message);
     if (!FOptions.Contains(opLock) && FDockParent) {
         if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
             ReSetFloatSize();
         TRect r;
         GetWindowRect(FDockParent->Handle(), r);
         r.Top += kZoneStart;
+        // Rows shared with other bars widen their edge's zone by the rows' depth.
+        const auto depth = [&](TDockAlign edge) {
+            return FOptions.Contains(opShareRow) ? kZoneDepth + RowsDepth(*FDockParent, edge)
+                                                 : kZoneDepth;
+        };
         if (FOptions.Contains(opAllowTopBtmDock)) {
-            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + kZoneDepth);
-            gDrag.bottomZone = Rect(r.Left, r.Bottom - kZoneDepth, r.Right, r.Bottom);
+            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + depth(dkTop));
+            gDrag.bottomZone = Rect(r.Left, r.Bottom - depth(dkBottom), r.Right, r.Bottom);
         } else {
             gDrag.topZone = {};
             gDrag.bottomZone = {};
         }
         if (FOptions.Contains(opAllowSideDock)) {
-            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + kZoneDepth, r.Bottom);
-            gDrag.rightZone = Rect(r.Right - kZoneDepth, r.Top, r.Right, r.Bottom);
+            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + depth(dkLeft), r.Bottom);
+            gDrag.rightZone = Rect(r.Right - depth(dkRight), r.Top, r.Right, r.Bottom);
         } else {
             gDrag.leftZone = {};
             gDrag.rightZone = {};
@@ -400,9 +437,9 @@ void TkwDockBar::wmLButtonDown(TMessage& message) {
         gDrag.floatHeight = GetFloatHeight();
         gDrag.topWidth = gDrag.topZone.Right - gDrag.topZone.Left;
         gDrag.dockHeight = FDockHeight;
-        gDrag.moved = false;
         gDrag.focusBefore = GetFocus();
         SetCapture(Handle());
+        gDrag.phase = TDragPhase::Armed;
         gDrag.bar = this;
         gDragging = true;
         if (GetFocus() != Handle())
@@ -421,8 +458,9 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
     // A move without the button means its release went elsewhere: the drag is over.
     if (gDrag.bar == this && !(message.WParam & MK_LBUTTON))
         EndDrag();
-    if (gDrag.bar == this && (gDrag.moved || !PtInRect(gDrag.startRect, pos))) {
-        gDrag.moved = true;
+    if (gDrag.bar == this && gDrag.phase == TDragPhase::Armed && !PtInRect(gDrag.startRect, pos))
+        gDrag.phase = TDragPhase::Dragging;
+    if (gDrag.bar == this && gDrag.phase == TDragPhase::Dragging) {
         const HDC dc = GetDC(0);
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         gDrag.drawn = false;
@@ -432,19 +470,10 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
         TSize s;
         if (PtInRect(gDrag.topZone, pt) || PtInRect(gDrag.bottomZone, pt)) {
             kw::SetCursor(Screen->Cursors(crDrag));
-            s = {p->Width(), FDockHeight};
-            // Sized as the drop will size it (SetDock).
-            if (FOptions.Contains(opAutoSize) || FDockHeight == 0) {
-                const TRect r = CalcPreferredSize(Rect(0, 0, p->Width(), FDockHeight), acTop);
-                s = {r.Width(), r.Height()};
-            }
+            s = DockedShape(dkTop, p->Width()).size;
         } else if (PtInRect(gDrag.leftZone, pt) || PtInRect(gDrag.rightZone, pt)) {
             kw::SetCursor(Screen->Cursors(crDrag));
-            s = {FDockWidth, p->Height()};
-            if (FOptions.Contains(opAutoSize) || FDockWidth == 0) {
-                const TRect r = CalcPreferredSize(Rect(0, 0, FDockWidth, p->Height()), acSide);
-                s = {r.Width(), r.Height()};
-            }
+            s = DockedShape(dkLeft, p->Height()).size;
         } else {
             kw::SetCursor(Screen->Cursors(crDefault));
             if (FOptions.Contains(opAllowFloat)) {
@@ -460,6 +489,16 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
         if (!PtInRect(gDrag.rect, pt))
             gDrag.rect = Bounds(pt.X - kReanchor, pt.Y - kReanchor, s.cx, s.cy);
+        // Over an edge with rows the outline stands where the bar would go in them.
+        if (FOptions.Contains(opShareRow) && FDockParent) {
+            const TDockAlign edge = PtInRect(gDrag.topZone, pt)      ? dkTop
+                                    : PtInRect(gDrag.bottomZone, pt) ? dkBottom
+                                    : PtInRect(gDrag.leftZone, pt)   ? dkLeft
+                                    : PtInRect(gDrag.rightZone, pt)  ? dkRight
+                                                                     : dkFloat;
+            if (edge != dkFloat)
+                gDrag.rect = RowOutline(edge, pt);
+        }
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         gDrag.drawn = true;
         gDrag.lastPos = pos;
@@ -471,23 +510,24 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
 void TkwDockBar::wmLButtonUp(TMessage& message) {
     if (gDrag.bar == this) {
         const TPoint pos = MessagePoint(message);
+        const bool dropping = gDrag.phase == TDragPhase::Dragging;
         EndDrag();
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
-        if (gDrag.moved) {
+        if (dropping) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
             if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt)) {
-                SetDock(dkTop);
+                DropAtEdge(dkTop, pt);
             } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt)) {
-                SetDock(dkBottom);
+                DropAtEdge(dkBottom, pt);
             } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt)) {
-                SetDock(dkLeft);
+                DropAtEdge(dkLeft, pt);
             } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt)) {
-                SetDock(dkRight);
+                DropAtEdge(dkRight, pt);
             } else if (FOptions.Contains(opAllowFloat)) {
                 FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
                                      FDockForm->Height());
-                SetDock(dkFloat);
+                DropAtEdge(dkFloat, pt);
             }
         }
     }
@@ -529,7 +569,7 @@ void TkwDockBar::CMEnabledChanged(TMessage& message) {
 
 void TkwDockBar::KeyDown(UINT& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
-    if (key == VK_ESCAPE && gDrag.bar == this) {
+    if (key == VK_ESCAPE && gDrag.phase != TDragPhase::Idle && gDrag.bar == this) {
         EndDrag();
         key = 0;
     }

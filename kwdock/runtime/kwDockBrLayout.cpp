@@ -198,6 +198,10 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 if (!change(i, show))
                     return;
 
+    // With opOverflow the children past the chevron are placed beyond the bar's end.
+    if (place)
+        PlanOverflow(rect, mode);
+
     // 6: place (or only measure) each child in turn. Measuring a row or a column needs
     // only the extents.
     for (int i = 0; i < count && (place || wraps); ++i) {
@@ -229,6 +233,8 @@ void TkwDockBar::ArrangeControls(TRect& rect, TAlignChildren mode, bool place) {
                 top = rect.Top + (int64_t{rect.Bottom} - rect.Top - c->height) / 2;
                 break;
             }
+            if (FOverflowFirst >= 0 && i >= FOverflowFirst)
+                (mode == acTop ? left : top) += FOverflowShift;
             // Bounds that would stay as they are (once brought into range) are not set
             // again; a spacer's always are, which gives it the bar's spacer size.
             if (ClampCoord(left) != c->left || ClampCoord(top) != c->top || space) {

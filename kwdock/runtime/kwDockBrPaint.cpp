@@ -34,6 +34,7 @@ void TkwDockBar::Paint() {
     }
 
     PaintSeparators();
+    PaintChevron();
     FOnPaint(this);
 }
 

@@ -9,7 +9,7 @@ const TEnumNames kDockBarStyleNames{"TDockBarStyle",
 const TEnumNames kOptionNames{"TOption",
                               {"opAllowFloat", "opAllowSideDock", "opAllowTopBtmDock", "opAutoHide",
                                "opAutoSave", "opAutoAlign", "opAutoSize", "opCaption", "opCloseBox",
-                               "opLock", "opSizeable", "opDblClkDock"}};
+                               "opLock", "opSizeable", "opDblClkDock", "opShareRow", "opOverflow"}};
 const TEnumNames kDockBackStyleNames{
     "TkwDockBackStyle",
     {"kwdSolid", "kwdPictureClip", "kwdPictureStretch", "kwdPicturePattern", "kwdGradient"}};

@@ -31,13 +31,15 @@ enum class TOption : uint8_t {
     opLock,
     opSizeable,
     opDblClkDock,
+    opShareRow, // docked bars of one edge stand side by side in rows (DockRow, DockPos)
+    opOverflow, // a docked bar too short for its tools lists the rest behind a chevron
 };
 using enum TOption;
-// Held in 16 bits; bits 12 to 15 are always 0.
+// Held in 16 bits; bits 14 and 15 are always 0.
 using TOptions = TSet<TOption>;
 inline constexpr uint16_t kDefaultOptionsMask = 0x0DE7;
 inline constexpr TOptions kDefaultOptions = TOptions::FromMask(kDefaultOptionsMask);
-inline constexpr uint32_t kOptionsMask = 0x0FFF;
+inline constexpr uint32_t kOptionsMask = 0x3FFF;
 
 enum class TkwDockBackStyle : uint8_t {
     kwdSolid,

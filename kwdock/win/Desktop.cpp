@@ -2,8 +2,10 @@
 
 #include "kwdock/win/Desktop.h"
 
+#include "kwdock/win/Clipboard.h"
 #include "kwdock/win/DeviceContext.h"
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/PixelRuns.h"
 #include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/SysColors.h"
@@ -50,14 +52,17 @@ void ResetWindowSystem() {
     ResetSystemMetrics();
     ResetSysColors();
     detail::ResetObjectInstanceLimit();
-    s.overlay = Surface(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0);
+    detail::ResetClipboard();
+    detail::FitScreenImage();
+    s.overlay.Fill(0);
+    s.overlayView = {};
     detail::ForgetScreenOverlay();
 }
 
 Surface ComposeScreen() {
     auto& s = S();
-    Surface screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                   GetSysColor(COLOR_BACKGROUND));
+    const TSize size = ScreenImageSize();
+    Surface screen(size.cx, size.cy, GetSysColor(COLOR_BACKGROUND));
     for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
         const WindowRecord* w = Find(*it);
         if (w && detail::Composed(*w))
@@ -73,7 +78,8 @@ Surface ComposeScreen() {
 
 uint32_t ScreenPixel(int x, int y) {
     auto& s = S();
-    if (x < 0 || y < 0 || x >= GetSystemMetrics(SM_CXSCREEN) || y >= GetSystemMetrics(SM_CYSCREEN))
+    const TSize size = ScreenImageSize();
+    if (x < 0 || y < 0 || x >= size.cx || y >= size.cy)
         return 0;
     uint32_t pixel = GetSysColor(COLOR_BACKGROUND);
     for (HWND t : s.topLevel) {

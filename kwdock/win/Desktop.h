@@ -16,8 +16,8 @@ namespace kw {
 
 // Destroys every window, empties the queue, kills all timers, releases capture and
 // tracking, restores metrics, colours, double-click time and the object-instance limit,
-// sets the clock to 0, clears the overlay, the caption painter and the cursor, and makes
-// the application active again with no active window.
+// empties the in-process clipboard, sets the clock to 0, clears the overlay, the caption
+// painter and the cursor, and makes the application active again with no active window.
 void ResetWindowSystem();
 
 // Moves the clock on by `ms`, firing due timers in time order (a timer due n times fires
@@ -45,6 +45,11 @@ void InjectClick(int x, int y, MouseButton button = MouseButton::Left);
 // delivered while another application is active.
 void InjectKey(UINT virtualKey, bool down);
 void InjectKeyPress(UINT virtualKey);
+// A key with the text the desktop says it typed (a layout's, an input method's): a press is
+// followed by one WM_CHAR per code point of `typed` (none for an empty text) instead of
+// KeyToChar's character. A virtual key of 0 (a key the window system has no code for)
+// sends no key message, only the text.
+void InjectKeyWithText(UINT virtualKey, bool down, const std::string& typed);
 // Typed text: one WM_CHAR per code point of the UTF-8 text (invalid bytes are skipped).
 void InjectText(const std::string& utf8);
 

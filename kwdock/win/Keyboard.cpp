@@ -2,6 +2,7 @@
 
 #include "kwdock/win/Keyboard.h"
 
+#include "kwdock/core/Utf8.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Window.h"
@@ -137,21 +138,49 @@ char32_t KeyToChar(UINT vk) {
     }
 }
 
-void InjectKey(UINT vk, bool down) {
+namespace {
+
+// A key going down or up; on a press, the characters it typed follow it (none while Alt is
+// down): KeyToChar's when `typed` is null.
+void DeliverKey(UINT vk, bool down, const std::string* typed) {
     auto& s = S();
     const std::size_t index = vk & 0xFF;
     const bool wasDown = s.keyDown[index];
-    s.keyDown[index] = down;
+    if (vk)
+        s.keyDown[index] = down;
     if (const HWND target = KeyTarget()) {
         const bool alt = s.keyDown[VK_MENU];
         const UINT msg =
             alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        SendMessageA(target, msg, vk, KeyLParam(vk, down, wasDown));
-        if (down && !alt && IsWindow(target))
-            if (const char32_t c = KeyToChar(vk))
-                SendMessageA(target, WM_CHAR, c, KeyLParam(vk, true, wasDown));
+        if (vk)
+            SendMessageA(target, msg, vk, KeyLParam(vk, down, wasDown));
+        if (down && !alt && IsWindow(target)) {
+            if (!typed) {
+                if (const char32_t c = KeyToChar(vk))
+                    SendMessageA(target, WM_CHAR, c, KeyLParam(vk, true, wasDown));
+            } else {
+                std::size_t i = 0;
+                while (i < typed->size() && IsWindow(target)) {
+                    uint32_t c = static_cast<unsigned char>((*typed)[i]);
+                    const std::size_t length = c < 0x80 ? 1 : ReadUtf8(*typed, i, c);
+                    i += length ? length : 1;
+                    if (length)
+                        SendMessageA(target, WM_CHAR, c, KeyLParam(vk, true, wasDown));
+                }
+            }
+        }
     }
     ProcessPendingMessages();
+}
+
+} // namespace
+
+void InjectKey(UINT vk, bool down) {
+    DeliverKey(vk, down, nullptr);
+}
+
+void InjectKeyWithText(UINT vk, bool down, const std::string& typed) {
+    DeliverKey(vk, down, &typed);
 }
 
 void InjectKeyPress(UINT vk) {

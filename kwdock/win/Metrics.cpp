@@ -1,5 +1,9 @@
 #include "kwdock/win/Metrics.h"
 
+#include "kwdock/win/Desktop.h"
+#include "kwdock/win/Messages.h"
+#include "kwdock/win/Monitors.h"
+#include "kwdock/win/Window.h"
 #include "kwdock/win/WindowSystem.h"
 
 #include <array>
@@ -46,6 +50,11 @@ constexpr std::array<int, SM_METRIC_COUNT> MakeDefaults() {
 }
 
 constexpr std::array<int, SM_METRIC_COUNT> kDefaults = MakeDefaults();
+
+// Read from the monitors, never stored.
+constexpr bool IsVirtualScreenMetric(int index) {
+    return index >= SM_XVIRTUALSCREEN && index <= SM_CMONITORS;
+}
 constexpr UINT kDefaultDoubleClickTime = 500;
 
 struct MetricsTable {
@@ -60,33 +69,41 @@ MetricsTable& Table() {
     return table;
 }
 
-void FitOverlay() {
-    auto& overlay = detail::S().overlay;
-    const int w = Table().values[SM_CXSCREEN];
-    const int h = Table().values[SM_CYSCREEN];
-    if (overlay.Width() != w || overlay.Height() != h) {
-        overlay = Surface(w, h, 0);
-        detail::ForgetScreenOverlay();
-    }
-}
-
 } // namespace
 
 int GetSystemMetrics(int index) {
-    return index >= 0 && index < SM_METRIC_COUNT ? Table().values[index] : 0;
+    switch (index) {
+    case SM_XVIRTUALSCREEN:
+        return VirtualScreenRect().Left;
+    case SM_YVIRTUALSCREEN:
+        return VirtualScreenRect().Top;
+    case SM_CXVIRTUALSCREEN:
+        return VirtualScreenRect().Width();
+    case SM_CYVIRTUALSCREEN:
+        return VirtualScreenRect().Height();
+    case SM_CMONITORS:
+        return MonitorCount();
+    default:
+        return index >= 0 && index < SM_METRIC_COUNT ? Table().values[index] : 0;
+    }
 }
 
 void SetSystemMetric(int index, int value) {
-    if (index < 0 || index >= SM_METRIC_COUNT || Table().values[index] == value)
+    if (index < 0 || index >= SM_METRIC_COUNT || Table().values[index] == value ||
+        IsVirtualScreenMetric(index))
         return;
     Table().values[index] = value;
     if (index == SM_CXSCREEN || index == SM_CYSCREEN)
-        FitOverlay();
+        detail::FitScreenImage();
+    for (const HWND h : TopLevelWindows())
+        if (IsWindow(h))
+            SendMessageA(h, WM_SETTINGCHANGE, 0, 0);
 }
 
 void ResetSystemMetrics() {
     Table() = MetricsTable{};
-    FitOverlay();
+    ResetMonitors();
+    detail::FitScreenImage();
 }
 
 TRect GetWorkArea() {

@@ -39,10 +39,18 @@ inline constexpr int SM_CXMAXIMIZED = 61;
 inline constexpr int SM_CYMAXIMIZED = 62;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;
+// The union of the monitors and their number (see Monitors.h); they cannot be set.
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
+inline constexpr int SM_CMONITORS = 80;
 inline constexpr int SM_METRIC_COUNT = 100;
 
 // Unknown indexes read as 0 and are not written. Changing the screen size resizes the
-// screen overlay (clearing it).
+// screen overlay (clearing it). A change is a change of the system's settings: every
+// top-level window hears WM_SETTINGCHANGE (WParam and LParam 0), its frame already
+// measured by the new value.
 int GetSystemMetrics(int index);
 void SetSystemMetric(int index, int value);
 void ResetSystemMetrics();

@@ -1,6 +1,8 @@
 #include "kwdock/win/WindowSystem.h"
 
 #include "kwdock/win/Metrics.h"
+#include "kwdock/win/Monitors.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Styles.h"
 
 namespace kw::detail {
@@ -8,10 +10,20 @@ namespace kw::detail {
 State& S() {
     static State state = [] {
         State s;
-        s.overlay = Surface(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0);
+        const TSize size = ScreenImageSize();
+        s.overlay = Surface(size.cx, size.cy, 0);
         return s;
     }();
     return state;
+}
+
+void FitScreenImage() {
+    auto& overlay = S().overlay;
+    const TSize size = ScreenImageSize();
+    if (overlay.Width() != size.cx || overlay.Height() != size.cy) {
+        overlay = Surface(size.cx, size.cy, 0);
+        ForgetScreenOverlay();
+    }
 }
 
 WindowRecord* Find(HWND h) {

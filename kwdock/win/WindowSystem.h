@@ -176,4 +176,7 @@ void KillTimersOf(HWND h);
 // Object instances (WindowProcedure.cpp).
 void ResetObjectInstanceLimit();
 
+// Sizes the screen overlay to the screen image (clearing it when the size changes).
+void FitScreenImage();
+
 } // namespace kw::detail

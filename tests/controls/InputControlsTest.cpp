@@ -3,6 +3,7 @@
 // control's tabs.
 
 #include "ControlsTestSupport.h"
+#include "kwdock/controls/Clipbrd.h"
 #include "kwdock/controls/Edit.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/ScrollBar.h"
@@ -88,6 +89,69 @@ TEST_F(InputControlsTest, EditTakesTypedTextAtTheCaret) {
     edit->SetText("abc");
     EXPECT_EQ(edit->SelStart(), 3);
     EXPECT_FALSE(edit->Modified());
+}
+
+// Ctrl (or Shift) held around a key press.
+void PressWith(UINT modifier, UINT key) {
+    InjectKey(modifier, true);
+    InjectKeyPress(key);
+    InjectKey(modifier, false);
+}
+
+TEST_F(InputControlsTest, EditCopiesCutsAndPastesThroughTheClipboard) {
+    auto* edit = new TEdit(root.get());
+    edit->SetBounds(10, 10, 150, 21);
+    edit->SetParent(form);
+    ClickOn(edit, 5, 10);
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT)); // a reset window system has none
+
+    // Copy takes the selection only, and leaves the text.
+    edit->SetText("dock.ini");
+    PressWith(VK_CONTROL, 'C');
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_TEXT));
+    edit->SelectAll();
+    PressWith(VK_CONTROL, 'C');
+    EXPECT_EQ(Clipboard()->AsText(), "dock.ini");
+    EXPECT_EQ(edit->Text(), "dock.ini");
+
+    // Paste at the caret, no control character typed along with it.
+    InjectKeyPress(VK_HOME);
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->Text(), "dock.inidock.ini");
+    EXPECT_EQ(edit->SelStart(), 8);
+    PressWith(VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(edit->Text(), "dock.inidock.inidock.ini");
+
+    // Cut empties the box; a paste replaces the selection with the first line only.
+    edit->SelectAll();
+    PressWith(VK_CONTROL, 'X');
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(Clipboard()->AsText(), "dock.inidock.inidock.ini");
+    Clipboard()->SetAsText("one\ntwo");
+    edit->SetText("old");
+    edit->SelectAll();
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->Text(), "one");
+
+    // As much as MaxLength leaves room for, cut at a character start.
+    edit->SetMaxLength(5);
+    Clipboard()->SetAsText("\xC3\xA9\xC3\xA9");
+    InjectKeyPress(VK_END);
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->Text(), "one\xC3\xA9");
+
+    // A read-only box copies but neither cuts nor pastes.
+    edit->SetReadOnly(true);
+    edit->SelectAll();
+    PressWith(VK_CONTROL, 'X');
+    EXPECT_EQ(edit->Text(), "one\xC3\xA9");
+    EXPECT_EQ(Clipboard()->AsText(), "\xC3\xA9\xC3\xA9");
+    PressWith(VK_CONTROL, 'C');
+    EXPECT_EQ(Clipboard()->AsText(), "one\xC3\xA9");
+    Clipboard()->SetAsText("new");
+    PressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->Text(), "one\xC3\xA9");
 }
 
 TEST_F(InputControlsTest, EditPaintsTextAndCaretWithTheFocusOnly) {

@@ -1,6 +1,7 @@
 #include "kwdock/gfx/Canvas.h"
 #include "kwdock/gfx/FontEngine.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kw {
@@ -110,16 +111,80 @@ TEST_F(TextTest, TextUsesTheFontColourWithAntialiasedEdges) {
     EXPECT_TRUE(solid);
 }
 
-TEST(FontEngine, NamesResolveToMachineFontsWithDejaVuSansAsStandIn) {
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+TEST(FontEngine, NamesResolveToMetricCompatibleFamiliesWithDejaVuForTheRest) {
     FontEngine& fe = FontEngine::Instance();
-    const std::string sans = fe.ResolveFile("MS Sans Serif", {});
-    ASSERT_FALSE(sans.empty()) << "fonts-dejavu-core is not installed";
-    EXPECT_EQ(fe.ResolveFile("Small Fonts", {}), sans);
-    EXPECT_EQ(fe.ResolveFile("Unheard Of", {}), sans);
-    EXPECT_NE(fe.ResolveFile("MS Sans Serif", {fsBold}), sans);
-    EXPECT_NE(fe.ResolveFile("Courier New", {}), sans);
+    struct Case {
+        const char* name;
+        TFontStyles style;
+        const char* file;
+    } cases[] = {
+        {"Arial", {}, "LiberationSans-Regular.ttf"},
+        {"arial", {fsBold}, "LiberationSans-Bold.ttf"},
+        {"Helvetica", {fsItalic}, "LiberationSans-Italic.ttf"},
+        {"Times New Roman", {fsBold, fsItalic}, "LiberationSerif-BoldItalic.ttf"},
+        {"Courier New", {}, "LiberationMono-Regular.ttf"},
+        {"Tahoma", {}, "tahoma.ttf"},
+        {"Tahoma", {fsBold}, "tahomabd.ttf"},
+        {"Tahoma", {fsItalic}, "tahoma.ttf"}, // slanted from the upright face
+        {"MS Sans Serif", {}, "ms_sans_serif.ttf"},
+        {"MS Sans Serif", {fsBold}, "ms_sans_serif.ttf"}, // emboldened
+        {"Small Fonts", {}, "small_fonts.ttf"},
+        {"Calibri", {}, "Carlito-Regular.ttf"},
+        {"Cambria", {fsBold}, "Caladea-Bold.ttf"},
+        {"Unheard Of", {}, "DejaVuSans.ttf"},
+        {"Unheard Of", {fsBold}, "DejaVuSans-Bold.ttf"},
+        {"Consolas", {}, "DejaVuSansMono.ttf"},
+        {"Georgia", {}, "DejaVuSerif.ttf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileName(fe.ResolveFile(c.name, c.style)), c.file) << c.name;
     // Same settings give the same cached face.
     EXPECT_EQ(&fe.Font("Arial", {}, -11), &fe.Font("Arial", {}, -11));
+    EXPECT_EQ(&fe.Font("Arial", {}, -11), &fe.Font("Helvetica", {}, -11));
+}
+
+TEST(FontEngine, TextMeasuresAsTheOriginalFontsDo) {
+    // Widths the platform's own fonts give these strings at 96 dpi.
+    FontEngine& fe = FontEngine::Instance();
+    struct Case {
+        const char* name;
+        int height;
+        TFontStyles style;
+        const char* text;
+        int width;
+    } cases[] = {
+        {"MS Sans Serif", -11, {}, "Elevation (degrees)", 91},
+        {"MS Sans Serif", -11, {}, "Save to file: (click button to browse for file)", 200},
+        {"MS Sans Serif", -13, {}, "Area:", 32},
+        {"Tahoma", -12, {}, "Pedido", 37},
+        {"Arial", -16, {fsBold}, "Conhecimento N\u00BA", 134},
+        {"Arial", -11, {fsBold}, "Banco/Conta de", 85},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fe.Font(c.name, c.style, c.height).TextWidth(DecodeUtf8(c.text)), c.width)
+            << c.name << ' ' << c.height << ' ' << c.text;
+}
+
+TEST(FontEngine, BitmapFacesServeTheirOwnSizesAndHandLargerTextOn) {
+    FontEngine& fe = FontEngine::Instance();
+    struct Case {
+        int height, ascent, cell;
+    } cases[] = {{-11, 11, 13}, {-12, 11, 13}, {-13, 13, 16}, {-16, 16, 20}, {13, 11, 13}};
+    for (const Case& c : cases) {
+        SizedFont& f = fe.Font("MS Sans Serif", {}, c.height);
+        EXPECT_EQ(f.Ascent(), c.ascent) << c.height;
+        EXPECT_EQ(f.Height(), c.cell) << c.height;
+    }
+    // Far above its largest size the bitmap face gives way to a scalable one.
+    EXPECT_EQ(&fe.Font("MS Sans Serif", {}, -32), &fe.Font("Arial", {}, -32));
+    // A bold drawn from a regular face is one pixel wider per character.
+    const std::u32string text = U"Bold";
+    EXPECT_EQ(fe.Font("MS Sans Serif", {fsBold}, -11).TextWidth(text),
+              fe.Font("MS Sans Serif", {}, -11).TextWidth(text) + 4);
 }
 
 TEST(FontEngine, Utf8DecodingWithLatin1Fallback) {

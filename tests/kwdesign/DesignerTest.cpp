@@ -4,12 +4,15 @@
 // and its refusals, the component editor's menu and double-click, a floating bar on the
 // form, and packages that do not load.
 
+#include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/ExtCtrls.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/designer/DesignClasses.h"
+#include "kwdock/gfx/Bitmap.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Messages.h"
@@ -303,6 +306,25 @@ TEST(DesignerPackagesTest, PackagesThatDoNotLoadAreReportedAndSkipped) {
     // The good package from the list is there, on its page.
     EXPECT_NE(app.PalettePageOf(*FindClass("TkwDockBar")), -1);
     EXPECT_EQ(FindClass("TFailingPanel"), nullptr);
+}
+
+TEST_F(DesignerTest, TheStandardControlsAreOnThePaletteWithGlyphsOfTheirOwn) {
+    std::vector<std::vector<uint32_t>> seen;
+    for (const TClassInfo* cls : StandardControlClasses()) {
+        EXPECT_NE(app->PaletteButton(*cls), nullptr) << cls->Name();
+        const TBitmap* glyph = ComponentGlyph(*cls);
+        ASSERT_NE(glyph, nullptr) << cls->Name();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < glyph->Height(); ++y)
+            for (int x = 0; x < glyph->Width(); ++x)
+                pixels.push_back(glyph->Pixels().Pixel(x, y));
+        for (const auto& other : seen)
+            EXPECT_NE(pixels, other) << cls->Name() << " looks like another class";
+        seen.push_back(pixels);
+    }
+    // Dropped on the form, a button and a check box are named and captioned by their class.
+    Run("palette TButton\nclick 320 300\nexpect Button1.Caption = 'Button1'\n"
+        "palette TCheckBox\nclick 320 360\nexpect CheckBox1.Caption = 'CheckBox1'\n");
 }
 
 } // namespace

@@ -48,9 +48,9 @@ int64_t SomeInt(Random& r) {
 int64_t SomeOptions(Random& r) {
     int64_t mask = kDefaultOptionsMask;
     if (r.Chance(30))
-        return r.Range(0, 0x0FFF);
+        return r.Range(0, 0x3FFF);
     for (int64_t flips = r.Range(1, 3); flips > 0; --flips)
-        mask ^= int64_t{1} << r.Range(0, 11);
+        mask ^= int64_t{1} << r.Range(0, 13);
     return mask;
 }
 
@@ -127,7 +127,8 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
                 Op::SetOptions,    Op::SetOptions,     Op::SetOptions,   Op::SetVisible,
                 Op::SetVisible,    Op::SetBorderWidth, Op::SetGapSize,   Op::SetSpacesSize,
                 Op::SetDockHeight, Op::SetDockWidth,   Op::SetFloatLeft, Op::SetFloatTop,
-                Op::SetFloatWidth, Op::SetFloatHeight, Op::SetStyle,
+                Op::SetFloatWidth, Op::SetFloatHeight, Op::SetStyle,     Op::SetDockRow,
+                Op::SetDockPos,
             };
             c.op = r.Pick(sets);
             switch (c.op) {
@@ -146,6 +147,12 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
                 break;
             case Op::SetStyle:
                 c.value = r.Range(0, 3);
+                break;
+            case Op::SetDockRow:
+                c.value = r.Chance(85) ? r.Range(0, 3) : SomeInt(r);
+                break;
+            case Op::SetDockPos:
+                c.value = r.Chance(85) ? r.Range(0, 500) : SomeInt(r);
                 break;
             case Op::SetBorderWidth:
                 c.value = r.Chance(85) ? r.Range(0, 12) : SomeInt(r);
@@ -192,14 +199,14 @@ const struct {
 
 const char* const kDockNames[] = {"dkFloat", "dkTop", "dkBottom", "dkLeft", "dkRight"};
 const char* const kStyleNames[] = {"kwdAuto", "kwdWin31", "kwdWin95", "kwdWin97"};
-const char* const kOptionText[] = {"opAllowFloat", "opAllowSideDock", "opAllowTopBtmDock",
-                                   "opAutoHide",   "opAutoSave",      "opAutoAlign",
-                                   "opAutoSize",   "opCaption",       "opCloseBox",
-                                   "opLock",       "opSizeable",      "opDblClkDock"};
+const char* const kOptionText[] = {
+    "opAllowFloat", "opAllowSideDock", "opAllowTopBtmDock", "opAutoHide", "opAutoSave",
+    "opAutoAlign",  "opAutoSize",      "opCaption",         "opCloseBox", "opLock",
+    "opSizeable",   "opDblClkDock",    "opShareRow",        "opOverflow"};
 
 std::string OptionsText(uint32_t mask) {
     std::string s = "[";
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 14; ++i)
         if (mask & (1u << i)) {
             if (s.size() > 1)
                 s += ", ";
@@ -355,7 +362,9 @@ bool World::Apply(const Command& c, std::string& line) {
     case Op::SetFloatTop:
     case Op::SetFloatWidth:
     case Op::SetFloatHeight:
-    case Op::SetStyle: {
+    case Op::SetStyle:
+    case Op::SetDockRow:
+    case Op::SetDockPos: {
         if (!bar)
             return false;
         const int v = Clamp32(c.value);
@@ -408,6 +417,14 @@ bool World::Apply(const Command& c, std::string& line) {
         case Op::SetFloatHeight:
             bar->SetFloatHeight(v);
             s << "FloatHeight = " << v;
+            break;
+        case Op::SetDockRow:
+            bar->SetDockRow(v);
+            s << "DockRow = " << v;
+            break;
+        case Op::SetDockPos:
+            bar->SetDockPos(v);
+            s << "DockPos = " << v;
             break;
         default:
             bar->SetStyle(static_cast<TDockBarStyle>(v));
@@ -513,6 +530,35 @@ std::optional<Violation> World::Check() const {
     }
     if (!InRange(form_->BoundsRect()))
         return Violation{"range form", "the form at " + RectText(form_->BoundsRect())};
+
+    // Bars that share rows: no two of one parent overlap, and each that shows along its
+    // edge lies inside its parent's client area there (across it, rows deeper than the
+    // parent go past it, and where other controls took the whole area the row has no length).
+    for (size_t i = 0; i < bars.size(); ++i) {
+        TkwDockBar* a = bars[i];
+        if (!a->EdgeRows() || !a->Visible() || !a->Parent())
+            continue;
+        const TRect client = a->Parent()->GetClientRect();
+        const bool row = a->Dock() == dkTop || a->Dock() == dkBottom;
+        const TRect b = a->BoundsRect();
+        const bool inside =
+            row ? b.Width() == 0 || (b.Left >= client.Left && b.Right <= client.Right)
+                : b.Height() == 0 || (b.Top >= client.Top && b.Bottom <= client.Bottom);
+        if (!inside)
+            return Violation{"row range " + a->Name(), a->Name() + " at " + RectText(b) +
+                                                           " leaves its row of " +
+                                                           RectText(client)};
+        for (size_t j = i + 1; j < bars.size(); ++j) {
+            TkwDockBar* other = bars[j];
+            if (!other->EdgeRows() || !other->Visible() || other->Parent() != a->Parent())
+                continue;
+            TRect common;
+            if (IntersectRect(common, b, other->BoundsRect()))
+                return Violation{"row overlap " + a->Name(),
+                                 a->Name() + " at " + RectText(b) + " overlaps " + other->Name() +
+                                     " at " + RectText(other->BoundsRect())};
+        }
+    }
 
     // No capture, no drag and no outline once no button is held.
     if (!buttonHeld_) {

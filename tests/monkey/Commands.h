@@ -39,6 +39,8 @@ enum class Op : uint8_t {
     SetFloatWidth,
     SetFloatHeight,
     SetStyle,
+    SetDockRow,
+    SetDockPos,
     ActivateOther,
     HideForm,
     ShowForm,

@@ -4,7 +4,7 @@
 // shortened to the shortest script that still fails the same way, which is written as a
 // scenario-runner script next to its form.
 //
-//   kwmonkey [--form one|three|wrapped|all] [--seeds A-B | --seed N] [--commands N]
+//   kwmonkey [--form one|three|wrapped|rows|all] [--seeds A-B | --seed N] [--commands N]
 //            [--out DIR] [--timeout SECONDS] [--shrink-trials N]
 
 #include "Commands.h"
@@ -199,7 +199,7 @@ bool ParseSeeds(const std::string& text, Settings& s) {
 }
 
 int Usage() {
-    std::cerr << "usage: kwmonkey [--form one|three|wrapped|all] [--seeds A-B | --seed N]\n"
+    std::cerr << "usage: kwmonkey [--form one|three|wrapped|rows|all] [--seeds A-B | --seed N]\n"
                  "                [--commands N] [--out DIR] [--timeout SECONDS]\n"
                  "                [--shrink-trials N]\n";
     return 2;

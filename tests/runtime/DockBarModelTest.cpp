@@ -36,7 +36,7 @@ TEST(DockBarTypes, OrdinalsFollowTheListedOrder) {
     EXPECT_EQ(static_cast<int>(ptCoolbar), 1);
     EXPECT_EQ(static_cast<int>(kw3Disabled), 8);
     EXPECT_EQ(kDockAlignNames.Names.size(), 5u);
-    EXPECT_EQ(kOptionNames.Names.size(), 12u);
+    EXPECT_EQ(kOptionNames.Names.size(), 14u);
     EXPECT_EQ(kOptionNames.Names[10], "opSizeable");
 }
 
@@ -53,6 +53,7 @@ TEST(DockBarTypes, EachOptionHasItsBitAndTheDefaultSetIs0DE7) {
         {opAutoSize, 0x040, true},        {opCaption, 0x080, true},
         {opCloseBox, 0x100, true},        {opLock, 0x200, false},
         {opSizeable, 0x400, true},        {opDblClkDock, 0x800, true},
+        {opShareRow, 0x1000, false},      {opOverflow, 0x2000, false},
     };
     uint32_t all = 0;
     for (const Case& c : cases) {
@@ -61,7 +62,7 @@ TEST(DockBarTypes, EachOptionHasItsBitAndTheDefaultSetIs0DE7) {
         EXPECT_EQ(kDefaultOptions.Contains(c.option), c.inDefault);
         all |= c.mask;
     }
-    EXPECT_EQ(all, 0x0FFFu); // bits 12 to 15 belong to no option
+    EXPECT_EQ(all, 0x3FFFu); // bits 14 and 15 belong to no option
     EXPECT_EQ(kDefaultOptions.Mask(), 0x0DE7u);
 }
 

@@ -9,6 +9,7 @@
 #include "kwdock/core/IniText.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Monitors.h"
 
 #include <atomic>
 #include <climits>
@@ -207,6 +208,33 @@ TEST_F(IniPersistenceTest, ReadClampsTheFloatingRectangleToTheScreen) {
         bar->IniRead();
         EXPECT_EQ(FloatRect(bar), c.expected);
         EXPECT_EQ(bar->Dock(), dkTop) << "no Dock key: the present value";
+    }
+}
+
+// With several monitors the rule is the same, on the monitor holding most of the rectangle
+// (the nearest one where it lies on none), so a bar saved on a second monitor stays there.
+TEST_F(IniPersistenceTest, ReadClampsTheFloatingRectangleToItsMonitor) {
+    SetMonitors({{Rect(0, 0, 1280, 800), Rect(0, 0, 1280, 800)},
+                 {Rect(1280, 0, 2560, 720), Rect(1280, 0, 2560, 720)}});
+    TestBar* bar = NamedBar("ToolBar1");
+    struct Case {
+        const char* name;
+        TRect stored;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"on the second", Bounds(2000, 100, 200, 50), Bounds(2000, 100, 200, 50)},
+        {"past the second's bottom", Bounds(2000, 700, 200, 50), Bounds(2000, 670, 200, 50)},
+        {"off every monitor, right of the second", Bounds(9000, 10, 200, 50),
+         Bounds(2360, 10, 200, 50)},
+        {"mostly on the first", Bounds(1200, 10, 100, 50), Bounds(1180, 10, 100, 50)},
+        {"left of the first", Bounds(-300, 10, 100, 50), Bounds(0, 10, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFloat("ToolBar1", c.stored.Left, c.stored.Top, c.stored.Width(), c.stored.Height());
+        bar->IniRead();
+        EXPECT_EQ(FloatRect(bar), c.expected);
     }
 }
 

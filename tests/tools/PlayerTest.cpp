@@ -1,6 +1,7 @@
 #include "tools/Player.h"
 
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/Menus.h"
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Window.h"
@@ -143,6 +144,8 @@ TEST_F(PlayerTest, ALineThatCannotBeCarriedOutStopsTheRunWithItsLine) {
         {"key Hyper", "no key named 'Hyper'"},
         {"expect Designer.Selection = nil", "not loaded in design mode"},
         {"expect Metrics.SM_NOTHING = 1", "no system metric SM_NOTHING"},
+        {"click-chevron NewButton", "NewButton is not a dock bar"},
+        {"click-chevron ToolBar1", "ToolBar1 shows no chevron"},
         {"jump", "unknown command"},
     };
     for (const auto& [line, message] : cases) {
@@ -433,6 +436,24 @@ TEST_F(PlayerTest, SettingsAreCheckedAndPutBackAfterTheRun) {
     EXPECT_TRUE(NewStyleControls());
 }
 
+TEST_F(PlayerTest, MonitorsCanBeSetAndAFloatingBarLeavesOneThatGoesAway) {
+    auto player = Play("set Screen.Monitors = ((0, 0, 1024, 768), (1024, 0, 2048, 768))\n"
+                       "drag 450 128 360 280\n"
+                       "set ToolBar1.FloatLeft = 1700\n");
+    EXPECT_EQ(player->ValueOf("Screen.MonitorCount"), "2");
+    EXPECT_EQ(player->ValueOf("Metrics.SM_CXVIRTUALSCREEN"), "2048");
+    EXPECT_EQ(player->ValueOf("Screen.Monitors"), "((0, 0, 1024, 768), (1024, 0, 2048, 768))");
+    ASSERT_EQ(player->ValueOf("ToolBar1.FloatLeft"), "1700");
+    player->Play(ParseScript("set Screen.Monitors = ((0, 0, 1024, 768))\n"
+                             "expect ToolBar1.FloatLeft = 828\n"
+                             "expect Screen.Monitors = ( (0,0,1024,768) )\n"));
+    for (const char* bad :
+         {"set Screen.Monitors = ()", "set Screen.Monitors = (0, 0, 10, 10)",
+          "set Screen.Monitors = ((0, 0, 10, 10),)", "set Screen.Monitors = ((0, 0, 0, 10))",
+          "set Screen.MonitorCount = 2", "set Metrics.SM_CXVIRTUALSCREEN = 10"})
+        EXPECT_THROW(player->Play(ParseScript(bad)), EScriptError) << bad;
+}
+
 TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
     auto player = Play("set ToolBar1.Options = [opAllowFloat, opCaption]\ndrag 450 128 360 280\n");
     ASSERT_EQ(player->ValueOf("ToolBar1.Dock"), "dkFloat");
@@ -444,6 +465,23 @@ TEST_F(PlayerTest, APartTheWindowDoesNotHaveIsAnError) {
                   "ToolBar1.DockForm's window has no HTCLOSE part that a press reaches");
     }
     EXPECT_EQ(player->ValueOf("ToolBar1.Visible"), "True");
+}
+
+TEST_F(PlayerTest, TheRowsExampleChecksRowsAndTheChevron) {
+    TPlayOptions options;
+    options.FormPath = (ExamplesDir() / "rows.dfm").string();
+    options.ScriptPath = (ExamplesDir() / "rows.kws").string();
+    EXPECT_EQ(RunPlay(options, log_), kExitOk) << log_.str();
+
+    auto player = std::make_unique<TPlayer>(TPlayOptions{}, log_);
+    player->LoadFile((ExamplesDir() / "rows.dfm").string());
+    player->Play(ParseScript("click-chevron Bar3\n"));
+    auto* bar = dynamic_cast<TkwDockBar*>(player->Form()->FindComponent("Bar3"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->OverflowMenu(), nullptr);
+    EXPECT_TRUE(bar->OverflowMenu()->IsOpen()) << "the click reached the chevron";
+    EXPECT_EQ(bar->OverflowMenu()->Count(), 2);
+    EXPECT_EQ(player->ValueOf("Bar3.OverflowCount"), "2");
 }
 
 TEST_F(PlayerTest, WaitMovesTheClockOn) {

@@ -36,6 +36,7 @@ TEST(ScriptsTest, EachScriptEndsAsItShould) {
         {"keyboard.kws", "keys.dfm", false, kExitOk, ""},
         {"design.kws", "docked", true, kExitOk, ""},
         {"settings.kws", "docked", false, kExitOk, ""},
+        {"frame-metrics.kws", "docked", false, kExitOk, ""},
         {"messages.kws", "docked", false, kExitError,
          "messages.kws:4: 'dkSideways' is not a value of Dock: TDockAlign is one of dkFloat, "
          "dkTop, dkBottom, dkLeft, dkRight\n"},

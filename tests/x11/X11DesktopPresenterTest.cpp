@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cstdlib>
 #include <memory>
 
@@ -129,6 +130,24 @@ TEST_F(X11DesktopTest, PointerEventsBecomeWindowSystemInput) {
     TPoint pointer;
     GetCursorPos(pointer);
     EXPECT_EQ(pointer, (TPoint{50, 60}));
+}
+
+TEST_F(X11DesktopTest, KeysReachTheWindowSystemAsTheyDoInTheNativePresenter) {
+    MessageLog keys{{WM_KEYDOWN, WM_KEYUP, WM_CHAR}};
+    const HWND w = Popup(10, 10, 100, 100, &keys);
+    SetActiveWindow(w);
+    presenter->Present();
+    XSetInputFocus(user, presenter->NativeWindow(), RevertToParent, CurrentTime);
+    XSync(user, False);
+    for (const KeySym k : {XK_Escape, XK_period}) {
+        XTestFakeKeyEvent(user, XKeysymToKeycode(user, k), True, 0);
+        XTestFakeKeyEvent(user, XKeysymToKeycode(user, k), False, 0);
+    }
+    XFlush(user);
+    RunUntil([&] { return keys.got.size() >= 6; });
+    EXPECT_EQ(keys.got,
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    DestroyWindow(w); // before its procedure goes
 }
 
 TEST_F(X11DesktopTest, ClosingTheWindowEndsTheLoop) {

@@ -214,16 +214,14 @@ void TDesignSurface::UnhookAll() {
 }
 
 bool TDesignSurface::DesignMessage(TControl& control, TMessage& message) {
-    // Errors end here: they must not unwind through the window system.
+    // An error ends the gesture under way; the control's window procedure reports it.
     auto guarded = [this](auto&& action) {
         try {
             return action();
-        } catch (const std::exception& e) {
+        } catch (...) {
             drag_ = TDragState::None;
             pendingUndo_.clear();
-            if (OnError)
-                OnError(e.what());
-            return true;
+            throw;
         }
     };
     if (IsMouse(message.Msg))

@@ -94,9 +94,6 @@ class TDesignSurface : public TComponent {
     std::function<void()> OnSelectionChanged;
     std::function<void()> OnModified;
     std::function<void(TComponent*, TPoint)> OnContextMenu;
-    // Told of an action of the mouse or the keys that failed (a paste of text that is no
-    // stored component, a component that could not be made); the form is as before.
-    std::function<void(const std::string&)> OnError;
 
     // Called by the host.
     void HostModified();

@@ -17,6 +17,7 @@
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/designer/PackageLibrary.h"
 #include "kwdock/designer/Palette.h"
+#include "kwdock/designer/StandardGlyphs.h"
 #include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/stream/TextForm.h"
@@ -60,8 +61,11 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                        {&TPanel::StaticClass(), &TSpeedButton::StaticClass(),
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
+    for (const TClassInfo* cls : StandardControlClasses())
+        RegisterComponents(kStandardPage, {cls});
+    RegisterStandardControlGlyphs();
     LoadPackages(options);
-    verbMenu_ = new TPopupMenu(nullptr);
+    verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
     inspector_ =
@@ -78,15 +82,17 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
             NewForm();
         }
     }
+    // What a handler raises ends at the window procedure, which hands it on here.
+    Application->OnException() = [this](TObject*, const Exception& e) { ReportError(e.Message()); };
     ProcessPendingMessages();
 }
 
 TDesignerApp::~TDesignerApp() {
+    Application->OnException() = nullptr;
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();
-    verbMenu_->Free();
-    main_->Free();
+    windows_.reset();
     ResetWindowSystem();
     UnloadPackageLibraries();
     ResetDesignTime();
@@ -120,7 +126,7 @@ void TDesignerApp::LoadPackages(const TDesignOptions& options) {
 }
 
 void TDesignerApp::BuildMainWindow() {
-    main_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    main_ = new TForm(windows_.get(), TCustomForm::CreateNewTag{});
     main_->SetName("Designer");
     main_->SetBorderStyle(bsSingle);
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
@@ -247,44 +253,41 @@ void TDesignerApp::PickClass(const TClassInfo* cls) {
         pointerButton_->SetDown(true);
 }
 
-void TDesignerApp::SetSurface(TCustomForm* form) {
-    auto next = std::make_unique<TDesignSurface>(form);
+void TDesignerApp::SetSurface(TOwnedPtr<TCustomForm> owned) {
+    TOwnedPtr<TDesignSurface> next(new TDesignSurface(owned.get()));
+    TCustomForm* form = owned.release(); // the surface frees it from now on
     if (inspector_)
         inspector_->Inspect(nullptr, nullptr);
     surface_ = std::move(next);
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
-    surface_->OnError = [this](const std::string& message) { ReportError(message); };
     form->Show();
     SelectionChanged();
     UpdateCaption();
 }
 
 void TDesignerApp::NewForm() {
-    auto* form = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    TOwnedPtr<TCustomForm> form(new TForm(nullptr, TCustomForm::CreateNewTag{}));
     form->SetDesigning(true);
     form->SetName("Form1");
     form->SetCaption("Form1");
     form->SetBounds(288, kMainHeight + 24, 480, 320);
     fileName_.clear();
-    SetSurface(form);
+    SetSurface(std::move(form));
 }
 
 void TDesignerApp::OpenForm(const std::string& path) {
     if (path.empty())
         throw EFileError("Type the name of the form's file first");
-    TComponent* root = ReadComponentTextFile(path, nullptr, {.Designing = true});
-    auto* form = dynamic_cast<TCustomForm*>(root);
-    if (!form) {
-        const std::string cls = root->ClassName();
-        root->Free();
-        throw EReadError(path + " holds a " + cls + ", not a form");
-    }
+    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, {.Designing = true}));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
+        throw EReadError(path + " holds a " + root->ClassName() + ", not a form");
+    TOwnedPtr<TCustomForm> form(static_cast<TCustomForm*>(root.release()));
     fileName_ = path;
     if (fileEdit_)
         fileEdit_->SetText(path);
-    SetSurface(form);
+    SetSurface(std::move(form));
 }
 
 void TDesignerApp::SaveForm(const std::string& path) {

@@ -5,6 +5,7 @@
 // and the form being designed on a design surface to its right. A right-click on a
 // component pops up its component editor's commands and the designer's own.
 
+#include "kwdock/core/Component.h"
 #include "kwdock/core/Geometry.h"
 
 #include <iosfwd>
@@ -80,7 +81,7 @@ class TDesignerApp {
     void BuildMainWindow();
     void ShowPalettePage(int index);
     void PickClass(const TClassInfo* cls);
-    void SetSurface(TCustomForm* form);
+    void SetSurface(TOwnedPtr<TCustomForm> form);
     void SelectionChanged();
     void FormModified();
     void ContextMenu(TComponent* component, TPoint screen);
@@ -88,6 +89,8 @@ class TDesignerApp {
 
     std::ostream& log_;
     std::vector<std::string> messages_;
+    // Owns the main window and the verb menu: freed last, also when the constructor throws.
+    TOwnedPtr<TComponent> windows_{new TComponent(nullptr)};
     TCustomForm* main_ = nullptr;
     TEdit* fileEdit_ = nullptr;
     TLabel* statusLabel_ = nullptr;
@@ -96,7 +99,7 @@ class TDesignerApp {
     TSpeedButton* pointerButton_ = nullptr;
     TPopupMenu* verbMenu_ = nullptr;
     std::unique_ptr<TPropertyWindow> inspector_;
-    std::unique_ptr<TDesignSurface> surface_;
+    TOwnedPtr<TDesignSurface> surface_; // a component: freed by Free, never deleted
     std::string fileName_;
     bool closeWarned_ = false; // a close with unsaved changes was refused once
 };

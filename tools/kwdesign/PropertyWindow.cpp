@@ -90,7 +90,7 @@ constexpr int kDropButtonWidth = 16;
 } // namespace
 
 TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
-    form_ = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    form_ = new TForm(windows_.get(), TCustomForm::CreateNewTag{});
     form_->SetName("Inspector");
     form_->SetCaption("Properties");
     form_->SetBorderStyle(bsSizeToolWin);
@@ -144,7 +144,7 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
     dropButton_->SetVisible(false);
     dropButton_->OnClick() = [this](TObject*) { OpenDropDown(); };
 
-    dropDown_ = new TDropDownList(nullptr);
+    dropDown_ = new TDropDownList(windows_.get());
     dropDown_->SetName("InspectorList");
     dropDown_->OnPick() = [this](int, const std::string& value) {
         if (editRow_ >= 0)
@@ -154,9 +154,8 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
 }
 
 TPropertyWindow::~TPropertyWindow() {
-    watch_->Free();
-    dropDown_->Free();
-    form_->Free();
+    watch_.reset();
+    windows_.reset();
 }
 
 void TPropertyWindow::Inspect(TComponent* component, TFormDesigner* designer) {

@@ -6,6 +6,7 @@
 // a double-click. A value the editor refuses is reported under the list and the property
 // keeps its value.
 
+#include "kwdock/core/Component.h"
 #include "kwdock/core/Geometry.h"
 
 #include <functional>
@@ -97,6 +98,9 @@ class TPropertyWindow {
     void SetMessage(const std::string& text);
     TRect RowRect(int row) const;
 
+    // Owns the inspector's window and its drop-down list: freed last, also when the
+    // constructor throws.
+    TOwnedPtr<TComponent> windows_{new TComponent(nullptr)};
     TCustomForm* form_;
     TLabel* header_;
     TPropertyGrid* grid_;
@@ -106,7 +110,7 @@ class TPropertyWindow {
     TDropDownList* dropDown_;
     TComponent* component_ = nullptr;
     TFormDesigner* designer_ = nullptr;
-    class TInspectWatch* watch_; // hears when the inspected component is freed
+    TOwnedPtr<class TInspectWatch> watch_; // hears when the inspected component is freed
     std::vector<TPropertyRow> rows_;
     std::set<std::string> expanded_;
     int editRow_ = -1;
