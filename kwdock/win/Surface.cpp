@@ -22,11 +22,17 @@ std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
     };
     if (count > Surface::kMaxPixels)
         throw tooLarge();
+    // Zeroed storage is one memset; a colour then goes on with wide stores, where filling
+    // while constructing would store a pixel at a time.
+    std::vector<uint32_t> pixels;
     try {
-        return std::vector<uint32_t>(count, fill);
+        pixels.resize(count);
     } catch (const std::bad_alloc&) {
         throw tooLarge();
     }
+    if (fill != 0)
+        FillPixels(pixels.data(), count, fill);
+    return pixels;
 }
 
 // Rows a multiple of 512 bytes long put the pixels of a column into a few cache sets (at
