@@ -14,7 +14,7 @@ namespace {
 
 // The pixels of a surface of the given size, or a clear error when there would be too many
 // to hold (or memory runs out).
-std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
+detail::PixelStorage AllocatePixels(int width, int height, uint32_t fill) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const auto tooLarge = [&] {
         return EOutOfResources("A surface of " + std::to_string(width) + " x " +
@@ -22,16 +22,13 @@ std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
     };
     if (count > Surface::kMaxPixels)
         throw tooLarge();
-    // Zeroed storage is one memset; a colour then goes on with wide stores, where filling
-    // while constructing would store a pixel at a time.
-    std::vector<uint32_t> pixels;
+    detail::PixelStorage pixels;
     try {
         pixels.resize(count);
     } catch (const std::bad_alloc&) {
         throw tooLarge();
     }
-    if (fill != 0)
-        FillPixels(pixels.data(), count, fill);
+    FillPixels(pixels.data(), count, fill);
     return pixels;
 }
 
@@ -98,7 +95,7 @@ bool operator==(const Surface& a, const Surface& b) {
 
 void Surface::Reallocate(int stride, int rows, uint32_t fill) {
     stride = PaddedStride(stride);
-    std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
+    detail::PixelStorage next = AllocatePixels(stride, rows, fill);
     SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     const int keepRows = std::min(rows, height_);
     const int keepColumns = std::min(stride, width_);
