@@ -65,6 +65,10 @@ TPlayOptions ParseCommandLine(const std::vector<std::string>& args) {
             ParseScreen(value(), options);
         else if (arg == "--design")
             options.Design = true;
+        else if (arg == "--strict")
+            options.Strict = true;
+        else if (arg == "--root-class")
+            options.RootClass = value();
         else if (arg == "--set")
             ParseSetting(value(), options);
         else if (arg == "--help" || arg == "-h")
@@ -86,6 +90,7 @@ TPlayOptions ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]\n"
            "              [--ini-dir DIR] [--screen WxH] [--set NAME.PROP=VALUE]...\n"
+           "              [--strict] [--root-class TForm|TDataModule|TFrame]\n"
            "       kwplay --help | --version\n";
 }
 
@@ -104,6 +109,10 @@ std::string HelpText() {
            "  --screen WxH    the screen's size (default 1024x768)\n"
            "  --set N.P=V     a setting before the form loads: Screen.NewStyleControls=False,\n"
            "                  Metrics.SM_CXFRAME=5, Colors.clBtnFace=$00C0C0C0\n"
+           "  --strict        refuse classes and properties this program lacks (by default\n"
+           "                  they are kept as placeholders and listed as warnings)\n"
+           "  --root-class C  read a root whose class is not registered as C (TForm,\n"
+           "                  TDataModule or TFrame; by default told from its properties)\n"
            "  --help          this text;  --version  the version\n"
            "\n"
            "Exit status: 0 every expectation held, 1 one failed, 2 bad command line, form or\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The runner's command line:
 //   kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]
-//               [--ini-dir DIR] [--screen WxH]
+//               [--ini-dir DIR] [--screen WxH] [--strict] [--root-class CLASS]
 
 #include "kwdock/core/Exceptions.h"
 
@@ -17,6 +17,9 @@ struct TPlayOptions {
     std::string DumpPath;   // written once the script has run; empty: none
     std::string ShotPath;   // likewise
     bool Design = false;    // read the form in design mode
+    // Classes and properties this program lacks are errors, not placeholders.
+    bool Strict = false;
+    std::string RootClass; // what a root of an unregistered class is read as; empty: guessed
     std::string IniDir;     // folder for bare INI file names; empty: the default
     int ScreenWidth = 0;    // 0: the window system's default screen
     int ScreenHeight = 0;

@@ -36,8 +36,8 @@ class TPlayer {
     TPlayer& operator=(const TPlayer&) = delete;
 
     // Reads the options' form file (or the text), shows the form and drains the queue.
-    // Raises EFileError or EReadError; a stored form whose root is not a form is an
-    // EReadError too.
+    // Raises EFileError or EReadError. A data module or a frame is shown in a form of the
+    // runner's; the warnings of a lenient read go to the log.
     void LoadFile(const std::string& path);
     void LoadText(const std::string& text);
     TCustomForm* Form() const;
@@ -98,6 +98,10 @@ class TPlayer {
     std::string oldIniFolder_;
     bool iniFolderSet_ = false;
     ReadOptions readOptions_;
+    std::vector<TReadWarning> warnings_;
+    // The root read is a data module or a frame, shown in a form of the runner's own that
+    // owns it.
+    bool hosted_ = false;
     TComponentWatch* watch_; // tells when the form goes away, so it is not freed twice
     std::unique_ptr<TEventLog> events_;
     std::unique_ptr<TDesignState> design_; // with --design: the form's designer
@@ -110,6 +114,8 @@ class TPlayer {
 // A text file's contents without a UTF-8 byte order mark; EFileError says why it cannot
 // be read (a folder, a missing file).
 std::string ReadTextFile(const std::string& path);
+// The same with the byte order mark kept, as a stored form is read to be written back.
+std::string ReadStoredFormFile(const std::string& path);
 
 // A whole run: load, script, the dump and screenshot of the options, and the exit status
 // (kExitOk, kExitExpectFailed, kExitError). Messages go to `log`.

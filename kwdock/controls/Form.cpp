@@ -1,6 +1,7 @@
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/win/Desktop.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Styles.h"
 #include "kwdock/win/Window.h"
@@ -34,13 +35,23 @@ TCustomForm* GetParentForm(const TControl* control) {
 
 namespace {
 
-// A form made by a control or another form (a bar's floating form) is owned by the form
-// that one is on, once that has a window, so that it stays above it and goes with it; other
-// forms have no owner.
+// A form made by a control (a bar's floating form, a drop-down's list) is owned by the
+// form that control belongs to, once that has a window, so that the window stays above it
+// and goes with it. A control inside the made form itself (a floating bar) belongs to the
+// form up its own chain of owners. Other forms have no owner.
 HWND OwnerWindowOf(const TCustomForm& form) {
-    const auto* by = dynamic_cast<const TControl*>(form.Owner());
-    const TCustomForm* on = by ? GetParentForm(by) : nullptr;
-    return on && on != &form ? on->WindowHandle() : 0;
+    if (!dynamic_cast<const TControl*>(form.Owner()) ||
+        dynamic_cast<const TCustomForm*>(form.Owner()))
+        return 0;
+    for (const TComponent* c = form.Owner(); c; c = c->Owner()) {
+        const auto* on = dynamic_cast<const TCustomForm*>(c);
+        if (!on)
+            if (const auto* control = dynamic_cast<const TControl*>(c))
+                on = GetParentForm(control);
+        if (on && on != &form)
+            return on->WindowHandle();
+    }
+    return 0;
 }
 
 } // namespace
@@ -147,6 +158,14 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 
 void TCustomForm::CreateWnd() {
     inherited::CreateWnd();
+}
+
+void TCustomForm::DestroyWnd() {
+    if (const HWND h = WindowHandle())
+        for (const HWND t : TopLevelWindows())
+            if (static_cast<HWND>(GetWindowLongA(t, GWL_HWNDPARENT)) == h)
+                SetWindowLongA(t, GWL_HWNDPARENT, 0);
+    inherited::DestroyWnd();
 }
 
 bool TCustomForm::Showing() const {
@@ -285,6 +304,14 @@ std::vector<TComponent*> TCustomForm::GetChildren(TComponent* root) const {
 
 void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
+    case WM_SHOWWINDOW:
+        // The form it was made by may have got its window since this one was made.
+        if (message.WParam && !Parent() && WindowHandle() &&
+            static_cast<HWND>(GetWindowLongA(WindowHandle(), GWL_HWNDPARENT)) !=
+                OwnerWindowOf(*this))
+            SetWindowLongA(WindowHandle(), GWL_HWNDPARENT,
+                           static_cast<LONG_PTR>(OwnerWindowOf(*this)));
+        break;
     case WM_CLOSE:
         WMClose(message);
         break;

@@ -100,6 +100,8 @@ class TCustomForm : public TWinControl {
     void Destroy() override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    // Lets go of the windows it owns first: they belong to their own components.
+    void DestroyWnd() override;
     void Dispatch(TMessage& message) override;
     void UpdateShowing() override;
     void PaintWindow(HDC dc) override;

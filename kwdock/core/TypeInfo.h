@@ -70,6 +70,8 @@ struct TPropInfo {
     std::function<void(TObject&, std::span<const uint8_t>)> SetBytes;
     // Stored rule; absent means stored.
     std::function<bool(const TObject&)> StoredFn;
+    // Written even into a component read from a file that lacked it.
+    bool WrittenAlways = false;
 
     bool IsOrdinal() const;
     // Whether the writer writes this property of `obj`: its stored rule holds and it does
@@ -112,6 +114,10 @@ class TPropRules {
     }
     template <class F> TPropRules& Stored(F f) {
         p_.StoredFn = std::move(f);
+        return *this;
+    }
+    TPropRules& WrittenAlways() {
+        p_.WrittenAlways = true;
         return *this;
     }
 

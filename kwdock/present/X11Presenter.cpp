@@ -30,12 +30,12 @@ constexpr std::size_t kMaxPending = 64;
 
 enum class MapState { Withdrawn, Normal, Iconic };
 
-// Moving or sizing a window, or holding its close box (Xlib's None macro hides the
+// Moving or sizing a window, or holding a caption button (Xlib's None macro hides the
 // enumerator of that name here).
 bool IsTracking() {
     const TrackingMode mode = CurrentTracking();
     return mode == TrackingMode::Move || mode == TrackingMode::Size ||
-           mode == TrackingMode::CloseBox;
+           mode == TrackingMode::CloseBox || mode == TrackingMode::CaptionButton;
 }
 
 // The program's name for WM_CLASS.

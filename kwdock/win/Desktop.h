@@ -54,8 +54,9 @@ void InjectKeyWithText(UINT virtualKey, bool down, const std::string& typed);
 void InjectText(const std::string& utf8);
 
 // What the pointer is doing on behalf of the default handling: nothing, moving a window
-// by its caption, sizing it by an edge or corner, or holding its close box.
-enum class TrackingMode { None, Move, Size, CloseBox };
+// by its caption, sizing it by an edge or corner, holding its close box, or holding its
+// minimise or maximise button (released over it, the button acts).
+enum class TrackingMode { None, Move, Size, CloseBox, CaptionButton };
 TrackingMode CurrentTracking();
 HWND TrackedWindow();
 

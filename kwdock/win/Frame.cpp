@@ -72,14 +72,35 @@ bool CaptionRectInWindow(const WindowRecord& w, TRect& r) {
     return true;
 }
 
-// The close box: a square two pixels inside the caption's right end.
-bool CloseBoxRectInWindow(const WindowRecord& w, TRect& r) {
+// The caption buttons, squares two pixels inside the caption: the close box at its right
+// end, then maximise (or restore) two pixels to its left and minimise beside that, each
+// where the styles ask for it; tool windows have the close box only.
+bool CaptionButtonRectInWindow(const WindowRecord& w, LRESULT which, TRect& r) {
     TRect caption;
     if (!(w.style & WS_SYSMENU) || !CaptionRectInWindow(w, caption))
         return false;
+    const bool tool = (w.exStyle & WS_EX_TOOLWINDOW) != 0;
+    const bool hasMax = !tool && (w.style & WS_MAXIMIZEBOX);
+    const bool hasMin = !tool && (w.style & WS_MINIMIZEBOX);
     const int side = std::max(1, caption.Height() - 4);
-    r = Rect(caption.Right - 2 - side, caption.Top + 2, caption.Right - 2, caption.Top + 2 + side);
+    int right = caption.Right - 2;
+    if (which != HTCLOSE) {
+        right -= side + 2;
+        if (which == HTMAXBUTTON && !hasMax)
+            return false;
+        if (which == HTMINBUTTON) {
+            if (!hasMin)
+                return false;
+            if (hasMax)
+                right -= side;
+        }
+    }
+    r = Rect(right - side, caption.Top + 2, right, caption.Top + 2 + side);
     return r.Left >= caption.Left;
+}
+
+bool CloseBoxRectInWindow(const WindowRecord& w, TRect& r) {
+    return CaptionButtonRectInWindow(w, HTCLOSE, r);
 }
 
 LRESULT DefaultHitTest(const WindowRecord& w, TPoint screen) {
@@ -92,9 +113,11 @@ LRESULT DefaultHitTest(const WindowRecord& w, TPoint screen) {
     if (PtInRect(ClientRectInWindow(w), p))
         return HTCLIENT;
     TRect caption;
-    TRect close;
-    if (CloseBoxRectInWindow(w, close) && PtInRect(close, p))
-        return HTCLOSE;
+    for (const LRESULT button : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+        TRect box;
+        if (CaptionButtonRectInWindow(w, button, box) && PtInRect(box, p))
+            return button;
+    }
     if (CaptionRectInWindow(w, caption) && PtInRect(caption, p))
         return HTCAPTION;
     if (w.style & WS_THICKFRAME) {
@@ -150,9 +173,10 @@ void Ring(DeviceContext& dc, const TRect& r, uint32_t topLeft, uint32_t bottomRi
     Fill(dc, Rect(r.Right - 1, r.Top, r.Right, r.Bottom), bottomRight);
 }
 
+void DrawButtonFace(DeviceContext& dc, const TRect& box);
+
 void DrawCloseBox(DeviceContext& dc, const TRect& box) {
-    Fill(dc, box, GetSysColor(COLOR_BTNFACE));
-    Ring(dc, box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    DrawButtonFace(dc, box);
     const uint32_t ink = GetSysColor(COLOR_BTNTEXT);
     const int inset = std::max(2, box.Width() / 4);
     const int n = box.Width() - 2 * inset;
@@ -160,6 +184,40 @@ void DrawCloseBox(DeviceContext& dc, const TRect& box) {
         Fill(dc, Bounds(box.Left + inset + i, box.Top + inset + i, 1, 1), ink);
         Fill(dc, Bounds(box.Right - inset - 1 - i, box.Top + inset + i, 1, 1), ink);
     }
+}
+
+// A button face with its raised ring, as the close box has.
+void DrawButtonFace(DeviceContext& dc, const TRect& box) {
+    Fill(dc, box, GetSysColor(COLOR_BTNFACE));
+    Ring(dc, box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+}
+
+// Minimise: a bar at the foot. Maximise: a window with a thick top. Restore: two windows,
+// one behind the other.
+void DrawSizeButton(DeviceContext& dc, const TRect& box, LRESULT which, bool zoomed) {
+    DrawButtonFace(dc, box);
+    const uint32_t ink = GetSysColor(COLOR_BTNTEXT);
+    const int inset = std::max(2, box.Width() / 4);
+    TRect g = Rect(box.Left + inset, box.Top + inset, box.Right - inset, box.Bottom - inset);
+    if (IsRectEmpty(g))
+        return;
+    if (which == HTMINBUTTON) {
+        Fill(dc, Rect(g.Left, g.Bottom - 2, g.Right - 1, g.Bottom), ink);
+        return;
+    }
+    auto window = [&](const TRect& r) {
+        Ring(dc, r, ink, ink);
+        Fill(dc, Rect(r.Left, r.Top, r.Right, r.Top + 2), ink);
+    };
+    if (!zoomed) {
+        window(g);
+        return;
+    }
+    const int shift = std::max(2, g.Width() / 3);
+    window(Rect(g.Left + shift, g.Top, g.Right, g.Bottom - shift));
+    const TRect front = Rect(g.Left, g.Top + shift, g.Right - shift, g.Bottom);
+    Fill(dc, front, GetSysColor(COLOR_BTNFACE));
+    window(front);
 }
 
 } // namespace
@@ -178,6 +236,10 @@ void DefaultNcPaint(HWND h) {
     TRect close;
     const bool hasCaption = CaptionRectInWindow(*w, caption);
     const bool hasClose = CloseBoxRectInWindow(*w, close);
+    TRect maxBox, minBox;
+    const bool hasMax = CaptionButtonRectInWindow(*w, HTMAXBUTTON, maxBox);
+    const bool hasMin = CaptionButtonRectInWindow(*w, HTMINBUTTON, minBox);
+    const bool zoomed = w->maximized;
     const TRect client = ClientRectInWindow(*w);
     if (client == Rect(0, 0, width, height))
         return;
@@ -222,7 +284,11 @@ void DefaultNcPaint(HWND h) {
         Fill(*dc, caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         TRect textRect = caption;
         textRect.Left += 2;
-        textRect.Right = (hasClose ? close.Left : caption.Right) - 2;
+        textRect.Right = (hasMin     ? minBox.Left
+                          : hasMax   ? maxBox.Left
+                          : hasClose ? close.Left
+                                     : caption.Right) -
+                         2;
         auto painter = S().captionPainter;
         if (painter && !text.empty() && !IsRectEmpty(textRect))
             painter(hdc, textRect, text,
@@ -230,6 +296,10 @@ void DefaultNcPaint(HWND h) {
                     (exStyle & WS_EX_TOOLWINDOW) != 0);
         if (hasClose && GetDeviceContext(hdc))
             DrawCloseBox(*GetDeviceContext(hdc), close);
+        if (hasMax && GetDeviceContext(hdc))
+            DrawSizeButton(*GetDeviceContext(hdc), maxBox, HTMAXBUTTON, zoomed);
+        if (hasMin && GetDeviceContext(hdc))
+            DrawSizeButton(*GetDeviceContext(hdc), minBox, HTMINBUTTON, false);
     }
     ReleaseDC(h, hdc);
 }
@@ -250,6 +320,15 @@ bool GetCaptionRect(HWND window, TRect& rect) {
 bool GetCloseBoxRect(HWND window, TRect& rect) {
     const detail::WindowRecord* w = detail::Find(window);
     if (!w || !detail::CloseBoxRectInWindow(*w, rect))
+        return false;
+    const TPoint o = detail::WindowOrigin(*w);
+    OffsetRect(rect, o.X, o.Y);
+    return true;
+}
+
+bool GetCaptionButtonRect(HWND window, LRESULT button, TRect& rect) {
+    const detail::WindowRecord* w = detail::Find(window);
+    if (!w || !detail::CaptionButtonRectInWindow(*w, button, rect))
         return false;
     const TPoint o = detail::WindowOrigin(*w);
     OffsetRect(rect, o.X, o.Y);

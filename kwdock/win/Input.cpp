@@ -172,6 +172,13 @@ void DeliverToTracking(MouseEvent e, MouseButton b, TPoint p) {
         TRect box;
         if (t.mode == TrackingMode::CloseBox && GetCloseBoxRect(t.window, box) && PtInRect(box, p))
             SendMessageA(t.window, WM_SYSCOMMAND, SC_CLOSE, MakePointLParam(p.X, p.Y));
+        if (t.mode == TrackingMode::CaptionButton &&
+            GetCaptionButtonRect(t.window, t.button, box) && PtInRect(box, p)) {
+            const WPARAM command = t.button == HTMINBUTTON ? SC_MINIMIZE
+                                   : IsZoomed(t.window)    ? SC_RESTORE
+                                                           : SC_MAXIMIZE;
+            SendMessageA(t.window, WM_SYSCOMMAND, command, MakePointLParam(p.X, p.Y));
+        }
         return;
     }
     if (e != MouseEvent::Move)
@@ -218,10 +225,15 @@ void StartTracking(HWND h, LRESULT hit, TPoint screen) {
         t.edge = static_cast<WPARAM>(hit - HTLEFT) + WMSZ_LEFT;
     } else if (hit == HTCLOSE && (w->style & WS_SYSMENU)) {
         t.mode = TrackingMode::CloseBox;
+    } else if (TRect box; (hit == HTMINBUTTON || hit == HTMAXBUTTON) &&
+                          CaptionButtonRectInWindow(*w, hit, box)) {
+        t.mode = TrackingMode::CaptionButton;
+        t.button = hit;
     } else {
         return;
     }
-    if (t.mode != TrackingMode::CloseBox) {
+    const bool button = t.mode == TrackingMode::CloseBox || t.mode == TrackingMode::CaptionButton;
+    if (!button) {
         const int bx = BorderX(w->style, w->exStyle);
         const int by = BorderY(w->style, w->exStyle);
         MINMAXINFO mmi;
@@ -237,7 +249,7 @@ void StartTracking(HWND h, LRESULT hit, TPoint screen) {
             return;
     }
     s.tracking = t;
-    if (t.mode != TrackingMode::CloseBox)
+    if (!button)
         SendMessageA(h, WM_ENTERSIZEMOVE, 0, 0);
 }
 

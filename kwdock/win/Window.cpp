@@ -218,8 +218,9 @@ bool SetWindowPosImpl(HWND h, HWND after, int x, int y, int cx, int cy, UINT fla
     return true;
 }
 
+// A maximised top-level window fills the work area, its borders just outside it.
 TRect MaximizedRect(const WindowRecord& w) {
-    TRect area = Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    TRect area = GetWorkArea();
     if (!detail::IsTopLevel(w)) {
         if (const WindowRecord* p = Find(w.parent)) {
             const TRect c = detail::ClientRectInWindow(*p);
@@ -515,6 +516,17 @@ LONG_PTR SetWindowLongA(HWND h, int index, LONG_PTR value) {
             break;
         w->exStyle = ex;
         detail::InvalidateAll(h, true);
+        break;
+    }
+    case GWL_HWNDPARENT: {
+        // A top-level window's owner; no window comes to own itself through the chain.
+        if (!detail::IsTopLevel(*w))
+            break;
+        const HWND owner = value ? GetAncestorTopLevel(static_cast<HWND>(value)) : 0;
+        for (const WindowRecord* up = Find(owner); up; up = Find(up->owner))
+            if (up == w)
+                return old;
+        w->owner = owner;
         break;
     }
     case GWL_USERDATA:

@@ -56,6 +56,9 @@ bool AdjustWindowRectEx(TRect& rect, DWORD style, bool menu, DWORD exStyle);
 // Parts of the default frame in screen coordinates; false when the window has none.
 bool GetCaptionRect(HWND window, TRect& rect);
 bool GetCloseBoxRect(HWND window, TRect& rect);
+// A caption button (HTCLOSE, HTMAXBUTTON, HTMINBUTTON): the minimise and maximise buttons
+// show on windows with WS_SYSMENU and WS_MINIMIZEBOX / WS_MAXIMIZEBOX, never on tool windows.
+bool GetCaptionButtonRect(HWND window, LRESULT button, TRect& rect);
 // The deepest visible window under a screen point (minimised windows are not found).
 HWND WindowFromPoint(TPoint point);
 

@@ -63,10 +63,11 @@ struct Timer {
 struct Tracking {
     TrackingMode mode = TrackingMode::None;
     HWND window = 0;
-    WPARAM edge = 0; // WMSZ_* while sizing
-    TPoint start;    // pointer at the press, screen coordinates
-    TRect startRect; // window rectangle at the press, screen coordinates
-    TPoint minTrack; // from WM_GETMINMAXINFO
+    WPARAM edge = 0;    // WMSZ_* while sizing
+    LRESULT button = 0; // HTMINBUTTON or HTMAXBUTTON while holding one
+    TPoint start;       // pointer at the press, screen coordinates
+    TRect startRect;    // window rectangle at the press, screen coordinates
+    TPoint minTrack;    // from WM_GETMINMAXINFO
     TPoint maxTrack;
 };
 
@@ -133,6 +134,8 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 TRect ClientRectInWindow(const WindowRecord& w);
 bool CaptionRectInWindow(const WindowRecord& w, TRect& r);
 bool CloseBoxRectInWindow(const WindowRecord& w, TRect& r);
+// HTCLOSE, HTMAXBUTTON or HTMINBUTTON.
+bool CaptionButtonRectInWindow(const WindowRecord& w, LRESULT which, TRect& r);
 LRESULT DefaultHitTest(const WindowRecord& w, TPoint screen);
 void DefaultNcPaint(HWND h);
 

@@ -162,10 +162,16 @@ TEST_F(PlayerTest, FormsThatCannotBeReadAreErrors) {
     TPlayOptions options;
     options.FormPath = (dir_ / "missing.dfm").string();
     EXPECT_EQ(RunPlay(options, log_), kExitError);
+    // A value that cannot be read is a warning by default and an error with --strict.
     options.FormPath = Write("bad.dfm", "object F: TForm\n  Left = 'x'\nend\n").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitOk);
+    EXPECT_NE(log_.str().find("bad.dfm:2: warning: "), std::string::npos) << log_.str();
+    options.Strict = true;
     log_.str("");
     EXPECT_EQ(RunPlay(options, log_), kExitError);
     EXPECT_NE(log_.str().find("bad.dfm:2:"), std::string::npos) << log_.str();
+    EXPECT_EQ(log_.str().find("warning"), std::string::npos) << log_.str();
     options.FormPath = Write("panel.dfm", "object P: TPanel\nend\n").string();
     log_.str("");
     EXPECT_EQ(RunPlay(options, log_), kExitError);
@@ -389,6 +395,7 @@ TEST_F(PlayerTest, FormMessagesNameTheFileAndTheLineOnce) {
     options.FormPath = Write("bad.dfm", "\xEF\xBB\xBFobject F: TForm\n  object B: TkwDockBar\n"
                                         "    Dock = dkSideways\n  end\nend\n")
                            .string();
+    options.Strict = true;
     EXPECT_EQ(RunPlay(options, log_), kExitError);
     const std::string message = log_.str();
     EXPECT_EQ(message.rfind("kwplay: " + options.FormPath + ":3: ", 0), 0u) << message;

@@ -173,6 +173,90 @@ TEST_F(TrackingTest, CloseBoxClosesOnlyWhenReleasedInsideIt) {
     EXPECT_EQ(m[2].msg, WM_DESTROY);
 }
 
+TEST_F(TrackingTest, CaptionButtonsShowAsTheStylesAskAndMinimiseMaximiseAndRestore) {
+    const DWORD frame = WS_VISIBLE | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU;
+    struct Case {
+        const char* name;
+        DWORD style, exStyle;
+        bool min, max;
+    };
+    const Case cases[] = {
+        {"both", frame | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, true, true},
+        {"minimise only", frame | WS_MINIMIZEBOX, 0, true, false},
+        {"maximise only", frame | WS_MAXIMIZEBOX, 0, false, true},
+        {"no system menu", (frame & ~WS_SYSMENU) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, false,
+         false},
+        {"tool window", frame | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_TOOLWINDOW, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND w = Popup(300, 200, 240, 160, c.style, c.exStyle);
+        TRect close, maxBox, minBox;
+        const bool hasClose = GetCloseBoxRect(w, close);
+        EXPECT_EQ(GetCaptionButtonRect(w, HTMINBUTTON, minBox), c.min);
+        EXPECT_EQ(GetCaptionButtonRect(w, HTMAXBUTTON, maxBox), c.max);
+        if (c.max) {
+            ASSERT_TRUE(hasClose);
+            EXPECT_EQ(maxBox.Right, close.Left - 2) << "two pixels left of the close box";
+            EXPECT_EQ(maxBox.Width(), close.Width());
+            EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MakePointLParam(maxBox.Left, maxBox.Top)),
+                      HTMAXBUTTON);
+        }
+        if (c.min) {
+            EXPECT_EQ(minBox.Right, c.max ? maxBox.Left : close.Left - 2) << "beside maximise";
+            EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0,
+                                   MakePointLParam(minBox.Right - 1, minBox.Bottom - 1)),
+                      HTMINBUTTON);
+        }
+        DestroyWindow(w);
+    }
+
+    // Clicked: maximised into the work area (borders outside it), restored, minimised; a
+    // press released off the button does nothing.
+    SetWorkArea(Rect(0, 30, 1024, 740));
+    const HWND w = Popup(300, 200, 240, 160, frame | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    TRect box;
+    ASSERT_TRUE(GetCaptionButtonRect(w, HTMAXBUTTON, box));
+    InjectMouseMove(box.Left + 1, box.Top + 1);
+    InjectMouseButton(MouseButton::Left, true);
+    EXPECT_EQ(CurrentTracking(), TrackingMode::CaptionButton);
+    InjectMouseMove(box.Left - 40, box.Top + 1);
+    InjectMouseButton(MouseButton::Left, false);
+    EXPECT_FALSE(IsZoomed(w));
+    InjectClick(box.Left + 1, box.Top + 1);
+    ASSERT_TRUE(IsZoomed(w));
+    TRect r;
+    GetWindowRect(w, r);
+    EXPECT_EQ(r, Rect(-4, 26, 1028, 744));
+    ASSERT_TRUE(GetCaptionButtonRect(w, HTMAXBUTTON, box)); // the restore button now
+    InjectClick(box.Left + 1, box.Top + 1);
+    EXPECT_FALSE(IsZoomed(w));
+    GetWindowRect(w, r);
+    EXPECT_EQ(r, Bounds(300, 200, 240, 160));
+    ASSERT_TRUE(GetCaptionButtonRect(w, HTMINBUTTON, box));
+    InjectClick(box.Left + 1, box.Top + 1);
+    EXPECT_TRUE(IsIconic(w));
+    const auto commands = rec.Only({WM_SYSCOMMAND});
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].wParam, SC_MAXIMIZE);
+    EXPECT_EQ(commands[1].wParam, SC_RESTORE);
+    EXPECT_EQ(commands[2].wParam, SC_MINIMIZE);
+}
+
+TEST_F(TrackingTest, ADoubleClickOnTheCaptionTogglesMaximise) {
+    const HWND w =
+        Popup(300, 200, 240, 160,
+              WS_VISIBLE | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, 0, true);
+    TRect caption;
+    ASSERT_TRUE(GetCaptionRect(w, caption));
+    for (const bool zoomed : {true, false}) {
+        InjectClick(caption.Left + 30, caption.Top + 5);
+        InjectClick(caption.Left + 30, caption.Top + 5);
+        EXPECT_EQ(IsZoomed(w), zoomed);
+        ASSERT_TRUE(GetCaptionRect(w, caption));
+    }
+}
+
 TEST_F(TrackingTest, CloseHandlerCanKeepTheWindow) {
     rec.handlers[WM_CLOSE] = [](HWND hh, UINT, WPARAM, LPARAM) {
         ShowWindow(hh, SW_HIDE);

@@ -13,6 +13,7 @@
 #include "x11/X11TestSupport.h"
 
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 
 namespace kw::test {
@@ -262,6 +263,113 @@ TEST_F(NativeDesktopTest, TheWindowManagersCloseAsksTheFormToClose) {
     ASSERT_TRUE(PumpUntil([&] { return closeQueries == 2; }));
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(PumpUntil([&] { return user->MapState(X(form->WindowHandle())) == IsUnmapped; }));
+}
+
+// The floating window's window-manager state: above, out of the taskbar and pager.
+bool StaysAboveOutOfTaskbars(X11User& user, ::Window w) {
+    const std::vector<Atom> state = user.Atoms(w, "_NET_WM_STATE");
+    for (const char* wanted :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        if (std::find(state.begin(), state.end(), user.Intern(wanted)) == state.end())
+            return false;
+    return true;
+}
+
+TEST_F(NativeDesktopTest, FloatingWindowsKeepTheirWindowManagerStateThroughEveryHideAndShow) {
+    bar->SetOptions(bar->Options() + opAutoHide);
+    bar->SetFloatLeft(560);
+    bar->SetFloatTop(150);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    EXPECT_TRUE(PumpUntil([&] { return StaysAboveOutOfTaskbars(*user, X(Floating())); }));
+
+    struct Cycle {
+        const char* name;
+        std::function<void()> hide, show;
+    };
+    ::Window other = 0;
+    const Cycle cycles[] = {
+        {"close box, then the bar shown", [&] { SendMessageA(Floating(), WM_CLOSE, 0, 0); },
+         [&] { bar->SetVisible(true); }},
+        {"docked, then floating again", [&] { bar->SetDock(dkTop); },
+         [&] { bar->SetDock(dkFloat); }},
+        {"form minimised, then restored",
+         [&] { SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); },
+         [&] { SendMessageA(form->WindowHandle(), WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"auto-hidden by another program, back with a click on the form",
+         [&] { other = user->FocusOtherWindow(700, 500); },
+         [&] {
+             MoveTo(form->ClientToScreen(TPoint{200, 200}));
+             Button(true);
+             Button(false);
+         }},
+    };
+    for (const Cycle& cycle : cycles) {
+        SCOPED_TRACE(cycle.name);
+        cycle.hide();
+        ProcessPendingMessages();
+        EXPECT_TRUE(PumpUntil([&] { return !Viewable(Floating()); }));
+        cycle.show();
+        ProcessPendingMessages();
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+        Pump(100); // the window manager has its say on the map
+        EXPECT_TRUE(PumpUntil([&] { return StaysAboveOutOfTaskbars(*user, X(Floating())); }));
+    }
+    if (other)
+        XDestroyWindow(user->d, other);
+    XFlush(user->d);
+}
+
+TEST_F(NativeDesktopTest, AFloatingWindowIsAUtilityWindowTransientForItsForm) {
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    EXPECT_EQ(GetParent(Floating()), form->WindowHandle()) << "owned by its bar's form";
+    ::Window owner = 0;
+    EXPECT_TRUE(XGetTransientForHint(user->d, X(Floating()), &owner));
+    EXPECT_EQ(owner, X(form->WindowHandle()));
+    EXPECT_EQ(user->Atoms(X(Floating()), "_NET_WM_WINDOW_TYPE"),
+              std::vector<Atom>{user->Intern("_NET_WM_WINDOW_TYPE_UTILITY")});
+}
+
+TEST_F(NativeDesktopTest, ShowingAFloatingWindowLeavesTheFocusWithTheForm) {
+    const ::Window formX = X(form->WindowHandle());
+    auto formHasTheFocus = [&] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(user->d, &focus, &revert);
+        if (focus != formX)
+            return false;
+        if (!presenter->WindowManagerRunning())
+            return true;
+        const std::vector<Atom> active = user->Atoms(user->Root(), "_NET_ACTIVE_WINDOW");
+        return active == std::vector<Atom>{formX};
+    };
+    ASSERT_TRUE(PumpUntil(formHasTheFocus));
+    bar->SetOptions(bar->Options() + opAutoHide);
+    bar->SetDock(dkFloat);
+    ProcessPendingMessages();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    Pump(150);
+    EXPECT_TRUE(formHasTheFocus());
+    XWMHints* hints = XGetWMHints(user->d, X(Floating()));
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE((hints->flags & InputHint) && !hints->input) << "never to be focused";
+    XFree(hints);
+    EXPECT_EQ(user->Atoms(X(Floating()), "_NET_WM_USER_TIME"), std::vector<Atom>{0});
+
+    // With auto-hide every return to the form shows the floating window again.
+    const ::Window other = user->FocusOtherWindow(700, 500);
+    EXPECT_TRUE(PumpUntil([&] { return !Viewable(Floating()); }));
+    MoveTo(form->ClientToScreen(TPoint{200, 200}));
+    Button(true);
+    Button(false);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
+    Pump(150);
+    EXPECT_TRUE(formHasTheFocus());
+    XDestroyWindow(user->d, other);
+    XFlush(user->d);
 }
 
 } // namespace
