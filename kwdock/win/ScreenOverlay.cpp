@@ -15,6 +15,7 @@ using detail::S;
 namespace {
 
 constexpr std::size_t kMaxChanges = 64;
+constexpr std::size_t kMaxOutlines = 64;
 
 // Every other pixel (x + y + parity even) of the outline's rows and columns inside `limit`.
 void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int parity) {
@@ -89,10 +90,19 @@ namespace detail {
 void ToggleScreenOutline(const ScreenOutline& outline) {
     auto& outlines = S().outlines;
     const auto same = std::find(outlines.rbegin(), outlines.rend(), outline);
-    if (same != outlines.rend())
+    if (same != outlines.rend()) {
         outlines.erase(std::next(same).base());
-    else
+    } else {
         outlines.push_back(outline);
+        // Outlines nobody takes away again go into the painted layer, oldest first: the
+        // mask stays the same, since inverting is the same in either layer.
+        if (outlines.size() > kMaxOutlines) {
+            const ScreenOutline oldest = outlines.front();
+            outlines.erase(outlines.begin());
+            InvertOutline(S().overlay, oldest.rect, oldest.clip, 0);
+            ++S().overlayPaintings;
+        }
+    }
     // The four edge strips, as far as they lie inside the clip.
     const TRect& r = outline.rect;
     const TRect strips[] = {

@@ -20,7 +20,8 @@ struct ScreenOutline {
     friend bool operator==(const ScreenOutline&, const ScreenOutline&) = default;
 };
 
-// The outlines on the screen now, in the order they were drawn.
+// The outlines on the screen now, in the order they were drawn; past a few dozen the oldest
+// go into the painted layer.
 const std::vector<ScreenOutline>& ScreenOutlines();
 // The painted layer alone (0 where it changes nothing).
 const Surface& ScreenOverlayPaint();
