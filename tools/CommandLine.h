@@ -20,8 +20,9 @@ struct TPlayOptions {
     // Classes and properties this program lacks are errors, not placeholders.
     bool Strict = false;
     std::string RootClass; // what a root of an unregistered class is read as; empty: guessed
-    std::string IniDir;     // folder for bare INI file names; empty: the default
-    int ScreenWidth = 0;    // 0: the window system's default screen
+    std::string IniDir;    // folder for bare INI file names; empty: the default
+    int ScreenWidth = 0;   // 0: the window system's default screen
+    int Scale = 0;         // device pixels per logical pixel; 0: the display's own
     int ScreenHeight = 0;
     // --set NAME.PROP=VALUE for Screen, Metrics and Colors, applied before the form loads.
     std::vector<std::pair<std::string, std::string>> Settings;

@@ -26,6 +26,7 @@
 #include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
+#include "tools/ScriptFile.h"
 #include "tools/StateDump.h"
 #include "tools/SystemSettings.h"
 #include "tools/WindowParts.h"
@@ -136,6 +137,8 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     DestroyWindow(origin);
     SetHandleOrigin(origin);
     InstallCaptionTextPainter();
+    if (options.Scale > 0)
+        SetDeviceScale(options.Scale);
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
         SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
@@ -344,6 +347,11 @@ std::optional<std::string> TPlayer::PseudoText(std::string_view path) const {
 void TPlayer::Play(const std::vector<TScriptCommand>& commands) {
     for (const TScriptCommand& cmd : commands)
         Execute(cmd);
+}
+
+void TPlayer::Play(TScriptFile& script) {
+    while (const std::optional<TScriptCommand> cmd = script.Next())
+        Execute(*cmd);
 }
 
 void TPlayer::Execute(const TScriptCommand& cmd) {
@@ -709,10 +717,19 @@ std::string ReadStoredFormFile(const std::string& path) {
 }
 
 int RunPlay(const TPlayOptions& options, std::ostream& log) {
-    std::vector<TScriptCommand> script;
+    std::optional<TScriptFile> script;
     try {
-        if (!options.ScriptPath.empty())
-            script = ParseScript(ReadTextFile(options.ScriptPath));
+        if (!options.ScriptPath.empty()) {
+            script.emplace(options.ScriptPath);
+            // Every line is checked before anything plays, when the file can be read twice;
+            // a pipe is checked as it plays.
+            if (script->Rereadable()) {
+                while (script->Next()) {
+                }
+                if (!script->Rewind())
+                    throw EFileError("cannot read it again");
+            }
+        }
     } catch (const EScriptError& e) {
         log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
         return kExitError;
@@ -739,9 +756,13 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
     }
     int status = kExitOk;
     try {
-        player->Play(script);
+        if (script)
+            player->Play(*script);
     } catch (const EScriptError& e) {
         log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
+        status = kExitError;
+    } catch (const std::exception& e) { // the file could not be read on
+        log << Located(options.ScriptPath, 0, e.what()) << "\n";
         status = kExitError;
     }
     if (status == kExitOk && player->Failures() > 0) {

@@ -24,6 +24,7 @@ class TCustomForm;
 class TDesignState;
 class TEventLog;
 class TComponentWatch;
+class TScriptFile;
 
 class TPlayer {
   public:
@@ -45,6 +46,8 @@ class TPlayer {
     // Plays the commands in order. A failed expectation is reported and counted; a
     // command that cannot be carried out raises EScriptError with its line.
     void Play(const std::vector<TScriptCommand>& commands);
+    // Reads and plays one line at a time, to the end of the file.
+    void Play(TScriptFile& script);
     void Execute(const TScriptCommand& command);
     int Failures() const { return failures_; }
     // The script's file name, which failed expectations name with their line.

@@ -31,7 +31,8 @@ const TClassInfo& TkwDockBar::StaticClass() {
         PublishDragCursor(b);
         PublishDragMode(b);
         PublishEnabled(b);
-        b.Int("FloatHeight", &TkwDockBar::GetFloatHeight, &TkwDockBar::SetFloatHeight).WrittenAlways();
+        b.Int("FloatHeight", &TkwDockBar::GetFloatHeight, &TkwDockBar::SetFloatHeight)
+            .WrittenAlways();
         b.Int("FloatLeft", &TkwDockBar::GetFloatLeft, &TkwDockBar::SetFloatLeft).WrittenAlways();
         b.Int("FloatTop", &TkwDockBar::GetFloatTop, &TkwDockBar::SetFloatTop).WrittenAlways();
         b.Int("FloatWidth", &TkwDockBar::GetFloatWidth, &TkwDockBar::SetFloatWidth).WrittenAlways();
