@@ -63,6 +63,7 @@ void BM_DragOutlineFrame(benchmark::State& state) {
         return;
     int x = 200;
     const std::size_t pixelsBefore = scene.presenter->PixelsSent();
+    const std::size_t requestsBefore = scene.presenter->RequestsSent();
     for (auto _ : state) {
         // As the bar draws it: the old outline XOR-ed away, the new one XOR-ed in.
         const HDC dc = GetDC(0);
@@ -75,6 +76,9 @@ void BM_DragOutlineFrame(benchmark::State& state) {
     }
     state.counters["pixels/frame"] =
         benchmark::Counter(static_cast<double>(scene.presenter->PixelsSent() - pixelsBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["requests/frame"] =
+        benchmark::Counter(static_cast<double>(scene.presenter->RequestsSent() - requestsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DragOutlineFrame)->Unit(benchmark::kMicrosecond);
