@@ -62,6 +62,14 @@ void BM_DragOutlineFrame(benchmark::State& state) {
     if (!scene.presenter)
         return;
     int x = 200;
+    {
+        // The drag's first outline, which each step then moves.
+        const HDC dc = GetDC(0);
+        DrawFocusRect(dc, Bounds(x, 300, 180, 60));
+        ReleaseDC(0, dc);
+        scene.presenter->Present();
+        scene.Sync();
+    }
     const std::size_t pixelsBefore = scene.presenter->PixelsSent();
     const std::size_t requestsBefore = scene.presenter->RequestsSent();
     for (auto _ : state) {
