@@ -30,6 +30,10 @@ set(made "demo-start.png=${WORK}/demo/01-start.png"
 run(${KWPLAY} ${SOURCE}/tools/examples/docked.dfm --screen 720x480
     --shot ${WORK}/kwplay-docked.png)
 list(APPEND made "kwplay-docked.png=${WORK}/kwplay-docked.png")
+# The same at a device scale of 2, as a 192 dpi display shows it.
+run(${KWPLAY} ${SOURCE}/tools/examples/docked.dfm --screen 720x480 --scale 2
+    --shot ${WORK}/kwplay-docked-2x.png)
+list(APPEND made "kwplay-docked-2x.png=${WORK}/kwplay-docked-2x.png")
 # The gallery: each script on the demo's form, each with INI files of its own.
 file(GLOB scripts ${SOURCE}/docs/gallery/*.kws)
 foreach(script IN LISTS scripts)

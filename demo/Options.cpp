@@ -27,7 +27,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.IniDir = value();
         else if (a == "--fresh")
             o.Fresh = true;
-        else
+        else if (a == "--scale") {
+            const std::string& v = value();
+            if (v != "1" && v != "2" && v != "3")
+                throw EArgumentError("--scale wants 1, 2 or 3, not '" + v + "'");
+            o.Scale = v[0] - '0';
+        } else
             throw EArgumentError("unknown argument '" + a + "' (try --help)");
     }
     return o;
@@ -35,7 +40,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: kwdemo [--headless | --live | --desktop] [--out DIR] [--form FILE]\n"
-           "              [--ini-dir DIR] [--fresh]\n"
+           "              [--ini-dir DIR] [--fresh] [--scale N]\n"
            "\n"
            "Shows a form with dock bars in every look and background: a bar at the top\n"
            "with separators, a gradient bar on the left, a tiled bar at the bottom and a\n"
@@ -56,6 +61,7 @@ std::string UsageText() {
            "                with dock bars; the tour plays what the form allows)\n"
            "  --ini-dir DIR keep the bars' places in DIR/kwdemo.ini instead\n"
            "  --fresh       start from the form's places, not the saved ones\n"
+           "  --scale N     headless screenshots at N device pixels per pixel (1, 2 or 3)\n"
            "  --help        this text\n";
 }
 

@@ -23,6 +23,7 @@ struct Options {
     std::string FormFile; // empty: the stored form built into the program
     std::string IniDir;   // where the bars' places are kept; empty: the default folder
     bool Fresh = false;   // start from the form's places, not the saved ones
+    int Scale = 1;        // device pixels per logical pixel of the headless screenshots
     bool Help = false;
 };
 

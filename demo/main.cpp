@@ -9,6 +9,7 @@
 #include "kwdock/present/HeadlessPresenter.h"
 #include "kwdock/present/Presenter.h"
 #include "kwdock/win/Desktop.h"
+#include "kwdock/win/Metrics.h"
 #ifdef KW_HAVE_X11
 #include "kwdock/present/X11DesktopPresenter.h"
 #endif
@@ -101,6 +102,8 @@ int Run(const Options& options) {
         options.FormFile.empty() ? std::string(kMainFormText) : ReadFile(options.FormFile);
     const SavedPlaces places(options.IniDir);
     auto* headless = dynamic_cast<HeadlessPresenter*>(presenter.get());
+    // The live presenters show logical pixels one to one.
+    SetDeviceScale(headless ? options.Scale : 1);
     // The tour starts from the form's own places, whatever was saved, and ends by
     // reading the form again with the places it saved.
     std::unique_ptr<DemoForm> demo = places.Open(text, options.Fresh || headless);

@@ -63,8 +63,17 @@ TPlayOptions ParseCommandLine(const std::vector<std::string>& args) {
             options.IniDir = value();
         else if (arg == "--screen")
             ParseScreen(value(), options);
-        else if (arg == "--design")
+        else if (arg == "--scale") {
+            const auto n = TryStrToInt(value());
+            if (!n || *n < 1 || *n > 3)
+                throw EUsageError("--scale wants 1, 2 or 3, not '" + args[i] + "'");
+            options.Scale = *n;
+        } else if (arg == "--design")
             options.Design = true;
+        else if (arg == "--strict")
+            options.Strict = true;
+        else if (arg == "--root-class")
+            options.RootClass = value();
         else if (arg == "--set")
             ParseSetting(value(), options);
         else if (arg == "--help" || arg == "-h")
@@ -85,7 +94,8 @@ TPlayOptions ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "usage: kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]\n"
-           "              [--ini-dir DIR] [--screen WxH] [--set NAME.PROP=VALUE]...\n"
+           "              [--ini-dir DIR] [--screen WxH] [--scale N] [--set NAME.PROP=VALUE]...\n"
+           "              [--strict] [--root-class TForm|TDataModule|TFrame]\n"
            "       kwplay --help | --version\n";
 }
 
@@ -102,8 +112,13 @@ std::string HelpText() {
            "  --ini-dir DIR   folder for the bars' INI file (default: $KW_INI_DIR, else\n"
            "                  $XDG_CONFIG_HOME, else ~/.config)\n"
            "  --screen WxH    the screen's size (default 1024x768)\n"
+           "  --scale N       device pixels per logical pixel of the screenshots (1, 2 or 3)\n"
            "  --set N.P=V     a setting before the form loads: Screen.NewStyleControls=False,\n"
            "                  Metrics.SM_CXFRAME=5, Colors.clBtnFace=$00C0C0C0\n"
+           "  --strict        refuse classes and properties this program lacks (by default\n"
+           "                  they are kept as placeholders and listed as warnings)\n"
+           "  --root-class C  read a root whose class is not registered as C (TForm,\n"
+           "                  TDataModule or TFrame; by default told from its properties)\n"
            "  --help          this text;  --version  the version\n"
            "\n"
            "Exit status: 0 every expectation held, 1 one failed, 2 bad command line, form or\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The runner's command line:
 //   kwplay FORM [--script FILE] [--dump OUT.json] [--shot OUT.png] [--design]
-//               [--ini-dir DIR] [--screen WxH]
+//               [--ini-dir DIR] [--screen WxH] [--strict] [--root-class CLASS]
 
 #include "kwdock/core/Exceptions.h"
 
@@ -17,8 +17,12 @@ struct TPlayOptions {
     std::string DumpPath;   // written once the script has run; empty: none
     std::string ShotPath;   // likewise
     bool Design = false;    // read the form in design mode
-    std::string IniDir;     // folder for bare INI file names; empty: the default
-    int ScreenWidth = 0;    // 0: the window system's default screen
+    // Classes and properties this program lacks are errors, not placeholders.
+    bool Strict = false;
+    std::string RootClass; // what a root of an unregistered class is read as; empty: guessed
+    std::string IniDir;    // folder for bare INI file names; empty: the default
+    int ScreenWidth = 0;   // 0: the window system's default screen
+    int Scale = 0;         // device pixels per logical pixel; 0: the display's own
     int ScreenHeight = 0;
     // --set NAME.PROP=VALUE for Screen, Metrics and Colors, applied before the form loads.
     std::vector<std::pair<std::string, std::string>> Settings;

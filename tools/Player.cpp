@@ -2,6 +2,7 @@
 
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/Placeholders.h"
 #include "kwdock/core/ComponentWatch.h"
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/Strings.h"
@@ -25,6 +26,7 @@
 #include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
 #include "tools/RuntimeProperties.h"
+#include "tools/ScriptFile.h"
 #include "tools/StateDump.h"
 #include "tools/SystemSettings.h"
 #include "tools/WindowParts.h"
@@ -108,6 +110,22 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
         throw EFileError(WriteFailure(path, errno));
 }
 
+// A form of the runner's that owns `root` (a data module or a frame) and shows it: a frame
+// in its client area where it was placed, a data module as the form's caption.
+TCustomForm* HostForm(TComponent* root) {
+    auto* host = new TForm(nullptr, TCustomForm::CreateNewTag{});
+    if (root->Owner())
+        root->Owner()->RemoveComponent(root);
+    host->InsertComponent(root);
+    host->SetCaption(root->Name() + ": " + root->ClassName());
+    if (auto* frame = dynamic_cast<TControl*>(root)) {
+        host->SetClientWidth(std::max(frame->Left() + frame->Width(), 160));
+        host->SetClientHeight(std::max(frame->Top() + frame->Height(), 80));
+        frame->SetParent(host);
+    }
+    return host;
+}
+
 } // namespace
 
 TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
@@ -119,6 +137,8 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     DestroyWindow(origin);
     SetHandleOrigin(origin);
     InstallCaptionTextPainter();
+    if (options.Scale > 0)
+        SetDeviceScale(options.Scale);
     if (options.ScreenWidth > 0 && options.ScreenHeight > 0) {
         SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
         SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
@@ -131,6 +151,9 @@ TPlayer::TPlayer(const TPlayOptions& options, std::ostream& log)
     RegisterControlClasses();
     RegisterDockBarClasses();
     readOptions_.Designing = options.Design;
+    readOptions_.Lenient = !options.Strict;
+    readOptions_.RootClass = options.RootClass;
+    readOptions_.Warnings = &warnings_;
     // The log hears what loading raises (OnDocked from Loaded, OnShow, ...).
     readOptions_.BeforeLoaded = [this](TComponent* root) { events_->BindTree(*root); };
     for (const auto& [path, value] : options.Settings)
@@ -163,15 +186,25 @@ void TPlayer::FreeForm() {
 }
 
 void TPlayer::LoadFile(const std::string& path) {
-    Adopt(ReadComponentText(ReadTextFile(path), nullptr, readOptions_));
+    readOptions_.FileName = path;
+    Adopt(ReadComponentText(ReadStoredFormFile(path), nullptr, readOptions_));
 }
 
 void TPlayer::LoadText(const std::string& text) {
+    readOptions_.FileName.clear();
     Adopt(ReadComponentText(text, nullptr, readOptions_));
 }
 
 void TPlayer::Adopt(TComponent* root) {
+    for (const TReadWarning& w : warnings_)
+        log_ << w.Text() << "\n";
+    warnings_.clear();
     auto* form = dynamic_cast<TCustomForm*>(root);
+    hosted_ = false;
+    if (!form && (dynamic_cast<TDataModule*>(root) || dynamic_cast<TFrame*>(root))) {
+        form = HostForm(root);
+        hosted_ = true;
+    }
     if (!form) {
         const std::string cls = root->ClassName();
         root->Free();
@@ -187,6 +220,8 @@ void TPlayer::Adopt(TComponent* root) {
         design_ = std::make_unique<TDesignState>(form);
     form->Show();
     Drain();
+    // Showing it is the runner's doing, not a change to save.
+    RebaseStoredText(form);
     events_->BindAll();
 }
 
@@ -312,6 +347,11 @@ std::optional<std::string> TPlayer::PseudoText(std::string_view path) const {
 void TPlayer::Play(const std::vector<TScriptCommand>& commands) {
     for (const TScriptCommand& cmd : commands)
         Execute(cmd);
+}
+
+void TPlayer::Play(TScriptFile& script) {
+    while (const std::optional<TScriptCommand> cmd = script.Next())
+        Execute(*cmd);
 }
 
 void TPlayer::Execute(const TScriptCommand& cmd) {
@@ -636,6 +676,9 @@ void TPlayer::SaveForm(const std::string& path) const {
     TComponent* form = watch_->Watched();
     if (!form)
         throw EConvertError("the form has been destroyed: nothing to save");
+    // A hosted data module or frame is the host's one component.
+    if (hosted_ && form->ComponentCount() > 0)
+        form = form->Components(0);
     WriteBytes(path, WriteComponentText(form));
 }
 
@@ -653,6 +696,13 @@ std::string Located(const std::string& file, int line, std::string message) {
 } // namespace
 
 std::string ReadTextFile(const std::string& path) {
+    std::string s = ReadStoredFormFile(path);
+    if (s.starts_with("\xEF\xBB\xBF"))
+        s.erase(0, 3);
+    return s;
+}
+
+std::string ReadStoredFormFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw EFileError("it is a folder, not a file");
@@ -663,17 +713,23 @@ std::string ReadTextFile(const std::string& path) {
                          (errno ? std::strerror(errno) : "unreadable"));
     std::ostringstream text;
     text << in.rdbuf();
-    std::string s = text.str();
-    if (s.starts_with("\xEF\xBB\xBF"))
-        s.erase(0, 3);
-    return s;
+    return text.str();
 }
 
 int RunPlay(const TPlayOptions& options, std::ostream& log) {
-    std::vector<TScriptCommand> script;
+    std::optional<TScriptFile> script;
     try {
-        if (!options.ScriptPath.empty())
-            script = ParseScript(ReadTextFile(options.ScriptPath));
+        if (!options.ScriptPath.empty()) {
+            script.emplace(options.ScriptPath);
+            // Every line is checked before anything plays, when the file can be read twice;
+            // a pipe is checked as it plays.
+            if (script->Rereadable()) {
+                while (script->Next()) {
+                }
+                if (!script->Rewind())
+                    throw EFileError("cannot read it again");
+            }
+        }
     } catch (const EScriptError& e) {
         log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
         return kExitError;
@@ -700,9 +756,13 @@ int RunPlay(const TPlayOptions& options, std::ostream& log) {
     }
     int status = kExitOk;
     try {
-        player->Play(script);
+        if (script)
+            player->Play(*script);
     } catch (const EScriptError& e) {
         log << Located(options.ScriptPath, e.Line(), e.what()) << "\n";
+        status = kExitError;
+    } catch (const std::exception& e) { // the file could not be read on
+        log << Located(options.ScriptPath, 0, e.what()) << "\n";
         status = kExitError;
     }
     if (status == kExitOk && player->Failures() > 0) {

@@ -24,6 +24,7 @@ class TCustomForm;
 class TDesignState;
 class TEventLog;
 class TComponentWatch;
+class TScriptFile;
 
 class TPlayer {
   public:
@@ -36,8 +37,8 @@ class TPlayer {
     TPlayer& operator=(const TPlayer&) = delete;
 
     // Reads the options' form file (or the text), shows the form and drains the queue.
-    // Raises EFileError or EReadError; a stored form whose root is not a form is an
-    // EReadError too.
+    // Raises EFileError or EReadError. A data module or a frame is shown in a form of the
+    // runner's; the warnings of a lenient read go to the log.
     void LoadFile(const std::string& path);
     void LoadText(const std::string& text);
     TCustomForm* Form() const;
@@ -45,6 +46,8 @@ class TPlayer {
     // Plays the commands in order. A failed expectation is reported and counted; a
     // command that cannot be carried out raises EScriptError with its line.
     void Play(const std::vector<TScriptCommand>& commands);
+    // Reads and plays one line at a time, to the end of the file.
+    void Play(TScriptFile& script);
     void Execute(const TScriptCommand& command);
     int Failures() const { return failures_; }
     // The script's file name, which failed expectations name with their line.
@@ -98,6 +101,10 @@ class TPlayer {
     std::string oldIniFolder_;
     bool iniFolderSet_ = false;
     ReadOptions readOptions_;
+    std::vector<TReadWarning> warnings_;
+    // The root read is a data module or a frame, shown in a form of the runner's own that
+    // owns it.
+    bool hosted_ = false;
     TComponentWatch* watch_; // tells when the form goes away, so it is not freed twice
     std::unique_ptr<TEventLog> events_;
     std::unique_ptr<TDesignState> design_; // with --design: the form's designer
@@ -110,6 +117,8 @@ class TPlayer {
 // A text file's contents without a UTF-8 byte order mark; EFileError says why it cannot
 // be read (a folder, a missing file).
 std::string ReadTextFile(const std::string& path);
+// The same with the byte order mark kept, as a stored form is read to be written back.
+std::string ReadStoredFormFile(const std::string& path);
 
 // A whole run: load, script, the dump and screenshot of the options, and the exit status
 // (kExitOk, kExitExpectFailed, kExitError). Messages go to `log`.

@@ -293,10 +293,16 @@ class TLineParser {
 
 } // namespace
 
+std::optional<TScriptCommand> ParseScriptLine(std::string_view text, int line) {
+    const std::string_view body = Trim(StripComment(text));
+    if (body.empty())
+        return std::nullopt;
+    return TLineParser(body, line).Parse();
+}
+
 std::vector<TScriptCommand> ParseScript(std::string_view text) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
+    if (text.starts_with(kScriptByteOrderMark))
+        text.remove_prefix(kScriptByteOrderMark.size());
     std::vector<TScriptCommand> commands;
     int line = 0;
     size_t pos = 0;
@@ -304,10 +310,8 @@ std::vector<TScriptCommand> ParseScript(std::string_view text) {
         const size_t end = text.find('\n', pos);
         const std::string_view raw =
             text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        ++line;
-        const std::string_view body = Trim(StripComment(raw));
-        if (!body.empty())
-            commands.push_back(TLineParser(body, line).Parse());
+        if (auto cmd = ParseScriptLine(raw, ++line))
+            commands.push_back(std::move(*cmd));
         if (end == std::string_view::npos)
             break;
         pos = end + 1;

@@ -5,6 +5,7 @@
 #include "kwdock/core/Exceptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +77,15 @@ inline constexpr int kMaxDragSteps = 10000;
 inline constexpr int kMaxWaitMs = 86'400'000;
 inline constexpr int kMaxVerbIndex = 1000;
 
+inline constexpr std::string_view kScriptByteOrderMark = "\xEF\xBB\xBF";
+
+// One line (without its line break): nothing for a blank or comment line, EScriptError
+// when it is not a command.
+std::optional<TScriptCommand> ParseScriptLine(std::string_view text, int line);
+
 // Raises EScriptError for the first line that is not a command. A UTF-8 byte order mark
-// at the start is skipped.
+// at the start is skipped. For a script in memory; files are read a line at a time
+// (ScriptFile.h).
 std::vector<TScriptCommand> ParseScript(std::string_view text);
 
 // One line per command: its usage and what it does.

@@ -72,7 +72,7 @@ constexpr std::array<std::pair<std::string_view, int>, 41> kMetrics{{
 // Metrics stay within what the frame arithmetic and the screen image can hold.
 constexpr int kMaxMetric = 16384;
 
-enum class TSettingKind { Cursor, NewStyle, Metric, Color, Monitors, MonitorCount };
+enum class TSettingKind { Cursor, NewStyle, Metric, Color, Monitors, MonitorCount, Scale };
 
 struct TSetting {
     TSettingKind Kind;
@@ -94,6 +94,8 @@ std::optional<TSetting> FindSetting(std::string_view path) {
             return TSetting{TSettingKind::Monitors};
         if (SameText(name, "MonitorCount"))
             return TSetting{TSettingKind::MonitorCount};
+        if (SameText(name, "Scale"))
+            return TSetting{TSettingKind::Scale};
     } else if (SameText(group, "Metrics")) {
         for (const auto& [n, index] : kMetrics)
             if (SameText(n, name))
@@ -110,8 +112,9 @@ TSetting NeedSetting(std::string_view path) {
         return *s;
     const std::string group(path.substr(0, path.find('.')));
     if (SameText(group, "Screen"))
-        throw EConvertError("Screen has Cursor, NewStyleControls, Monitors and MonitorCount, not " +
-                            std::string(path.substr(group.size() + 1)));
+        throw EConvertError(
+            "Screen has Cursor, NewStyleControls, Monitors, MonitorCount and Scale, not " +
+            std::string(path.substr(group.size() + 1)));
     if (SameText(group, "Metrics"))
         throw EConvertError("no system metric " + std::string(path.substr(group.size() + 1)) +
                             " (SM_CXFRAME, SM_CYCAPTION, SM_CYSMCAPTION, ...)");
@@ -194,6 +197,13 @@ std::string MonitorsText() {
     return text + ")";
 }
 
+int ScaleOf(std::string_view text) {
+    const auto n = TryStrToInt(std::string(text));
+    if (!n || *n < 1 || *n > 3)
+        throw EConvertError("'" + std::string(text) + "' is not a scale (1, 2 or 3)");
+    return *n;
+}
+
 bool BoolOf(std::string_view text) {
     if (SameText(text, "True") || SameText(text, "False"))
         return SameText(text, "True");
@@ -255,6 +265,8 @@ std::string SettingText(std::string_view path) {
         return MonitorsText();
     case TSettingKind::MonitorCount:
         return std::to_string(MonitorCount());
+    case TSettingKind::Scale:
+        return std::to_string(GetDeviceScale());
     case TSettingKind::Color:
         break;
     }
@@ -286,6 +298,8 @@ std::string CanonicalSettingText(std::string_view path, std::string_view text) {
     }
     case TSettingKind::MonitorCount:
         return std::to_string(MetricOf(text));
+    case TSettingKind::Scale:
+        return std::to_string(ScaleOf(text));
     case TSettingKind::Color:
         break;
     }
@@ -308,6 +322,9 @@ void SetSetting(std::string_view path, std::string_view text) {
         break;
     case TSettingKind::Monitors:
         SetMonitors(MonitorsOf(text));
+        break;
+    case TSettingKind::Scale:
+        SetDeviceScale(ScaleOf(text));
         break;
     case TSettingKind::MonitorCount:
         throw EConvertError(

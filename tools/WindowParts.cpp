@@ -3,6 +3,7 @@
 #include "kwdock/core/Strings.h"
 #include "kwdock/win/MessageViews.h"
 #include "kwdock/win/Messages.h"
+#include "kwdock/win/Monitors.h"
 #include "kwdock/win/Window.h"
 
 #include <array>
@@ -83,11 +84,18 @@ LRESULT HitTestAt(HWND window, int x, int y) {
 }
 
 std::optional<TPoint> PartPoint(HWND window, LRESULT code) {
-    TRect r;
-    if (!GetWindowRect(window, r) || r.Width() <= 0 || r.Height() <= 0)
+    TRect whole;
+    if (!GetWindowRect(window, whole))
         return std::nullopt;
+    // Only what is on the screen: the search stays within the screen's points however
+    // large the window, and a press never lands off every monitor.
+    TRect r;
+    if (!IntersectRect(r, whole, VirtualScreenRect()) || r.Width() <= 0 || r.Height() <= 0)
+        return std::nullopt;
+    const bool oneMonitor = MonitorCount() == 1;
     auto fits = [&](TPoint p) {
-        return PtInRect(r, p) && ScreenHitTest(window, p) == code && Reaches(window, p);
+        return PtInRect(r, p) && (oneMonitor || MonitorFromPoint(p, TMonitorDefault::Null) >= 0) &&
+               ScreenHitTest(window, p) == code && Reaches(window, p);
     };
     // The part's middle first: the middle of the close box or caption, the middle of an
     // edge along its length, a corner along the diagonal.

@@ -22,7 +22,8 @@ std::optional<LRESULT> HitTestCode(std::string_view text);
 LRESULT HitTestAt(HWND window, int x, int y);
 
 // A screen point of `window` where the hit test gives `code` and no other window covers
-// it: the middle of the part where it can. nullopt when the window has no such part.
+// it: the middle of the part where it can. nullopt when the window has no such part on
+// the screen. The search never tries more points than the screen has.
 std::optional<TPoint> PartPoint(HWND window, LRESULT code);
 
 // The hit-test code of an edge name of drag-edge (left, topright, ...).

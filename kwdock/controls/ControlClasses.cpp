@@ -6,6 +6,7 @@
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
+#include "kwdock/controls/Placeholders.h"
 #include "kwdock/controls/ScrollBar.h"
 #include "kwdock/controls/StdCtrls.h"
 #include "kwdock/controls/TabControl.h"
@@ -25,6 +26,11 @@ void RegisterControlClasses() {
     RegisterClass(TScrollBar::StaticClass());
     RegisterClass(TTabControl::StaticClass());
     RegisterStandardControlClasses();
+    // What stored forms of other programs need: stand-ins for roots and unknown classes.
+    RegisterClass(TDataModule::StaticClass());
+    RegisterClass(TFrame::StaticClass());
+    RegisterClass(TUnknownComponent::StaticClass());
+    RegisterClass(TUnknownControl::StaticClass());
 }
 
 } // namespace kw

@@ -86,6 +86,14 @@ void TCustomForm::Init() {
 }
 
 void TCustomForm::Destroy() {
+    if (!Designing()) {
+        try {
+            onDestroy_(this);
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
+    SetMenu(nullptr);
     Screen->RemoveForm(this);
     Application->ForgetForm(this);
     canvas_->FreeHandle();
@@ -154,6 +162,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     }
     if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
         params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (formStyle_ == fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::CreateWnd() {
@@ -206,6 +216,7 @@ void TCustomForm::UpdateShowing() {
                 Application->DeferShow(this);
                 return;
             }
+        PlaceOnFirstShow();
         const HWND h = Handle(); // creating the window shows it again through here
         if (!*alive || !h || IsWindowVisible(h))
             return;
@@ -241,6 +252,8 @@ void TCustomForm::SetWindowState(TWindowState value) {
 void TCustomForm::Close() {
     TCloseAction action = caHide;
     auto alive = AliveToken();
+    if (!CloseQuery() || !*alive)
+        return;
     DoClose(action);
     if (!*alive || action == caNone)
         return;
@@ -405,6 +418,20 @@ const TClassInfo& TForm::StaticClass() {
         b.Bool("Visible", &TForm::Visible, &TForm::SetVisible).Default(0);
         b.Enum("WindowState", WindowStateNames(), &TForm::WindowState, &TForm::SetWindowState)
             .Default(static_cast<int>(wsNormal));
+        // What stored forms hold besides (FormProperties.cpp); defaults a new form keeps.
+        b.Enum("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
+            .Default(static_cast<int>(fsNormal));
+        b.Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(0);
+        b.Component("Menu", &TForm::Menu, &TForm::SetMenu);
+        b.Enum("Position", PositionNames(), &TForm::Position, &TForm::SetPosition)
+            .Default(static_cast<int>(poDesigned));
+        b.Bool("Scaled", &TForm::Scaled, &TForm::SetScaled).Default(1);
+        b.Int("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
+            .Default(kScreenPixelsPerInch);
+        b.Int("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight).Default(0);
+        b.Event("OnCloseQuery", &TForm::OnCloseQuery);
+        b.Event("OnCreate", &TForm::OnCreate);
+        b.Event("OnDestroy", &TForm::OnDestroy);
         b.Event("OnActivate", &TForm::OnActivate);
         PublishOnClick(b);
         b.Event("OnClose", &TForm::OnClose);

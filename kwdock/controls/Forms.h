@@ -4,6 +4,7 @@
 // Application (the message loop).
 
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/FormOptions.h"
 #include "kwdock/controls/Monitor.h"
 #include "kwdock/core/Events.h"
 #include "kwdock/core/Exceptions.h"
@@ -96,7 +97,38 @@ class TCustomForm : public TWinControl {
     TNotifyEvent& OnDeactivate() { return onDeactivate_; }
     TNotifyEvent& OnPaint() { return onPaint_; }
 
+    // What stored forms hold besides (FormOptions.h). Position applies when the form is
+    // first shown; a form read with Scaled at another PixelsPerInch than the screen's is
+    // scaled to it once loaded; TextHeight is kept as written. OnCreate follows loading,
+    // OnDestroy comes first when the form is freed, OnCloseQuery may refuse a Close.
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value) { position_ = value; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    TComponent* Menu() const { return menu_; }
+    void SetMenu(TComponent* value);
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool value) { scaled_ = value; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int value) { textHeight_ = value; }
+    bool CloseQuery();
+    TNotifyEvent& OnCreate() { return onCreate_; }
+    TNotifyEvent& OnDestroy() { return onDestroy_; }
+    TCloseQueryEvent& OnCloseQuery() { return onCloseQuery_; }
+    // Notification here forgets the menu, which is always linked with FreeNotification.
+    using NotificationByLinksOnly = TCustomForm;
+
   protected:
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void PlaceOnFirstShow();
+    // Raises OnCreate, once everything read has loaded (not in a designer).
+    void AfterLoading() override;
+    void ScaleForPixelsPerInch();
     void Destroy() override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
@@ -127,6 +159,18 @@ class TCustomForm : public TWinControl {
     TControlScrollBar vertScrollBar_{sbVertical};
     std::unique_ptr<TControlCanvas> canvas_;
     bool showingWindow_ = false; // guards UpdateShowing against re-entry
+
+    TPosition position_ = poDesigned;
+    TFormStyle formStyle_ = fsNormal;
+    bool keyPreview_ = false;
+    TComponent* menu_ = nullptr; // linked with FreeNotification
+    bool scaled_ = true;
+    int pixelsPerInch_ = kScreenPixelsPerInch;
+    int textHeight_ = 0;
+    bool placed_ = false; // Position has been applied
+    TNotifyEvent onCreate_;
+    TNotifyEvent onDestroy_;
+    TCloseQueryEvent onCloseQuery_;
 
     TCloseEvent onClose_;
     TNotifyEvent onShow_;

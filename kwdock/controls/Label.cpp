@@ -1,3 +1,4 @@
+#include "kwdock/controls/AccelText.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
 #include "kwdock/core/TypeInfo.h"
@@ -21,6 +22,7 @@ const TClassInfo& TLabel::StaticClass() {
         PublishParentFont(b);
         PublishParentShowHint(b);
         PublishPopupMenu(b);
+        b.Bool("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(1);
         PublishShowHint(b);
         b.Bool("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(0);
         PublishVisible(b);
@@ -57,6 +59,18 @@ void TLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLabel::SetShowAccelChar(bool value) {
+    if (value == showAccelChar_)
+        return;
+    showAccelChar_ = value;
+    Invalidate();
+    AdjustBounds();
+}
+
+std::string TLabel::ShownCaption() const {
+    return showAccelChar_ ? StripAccel(Caption()) : Caption();
+}
+
 void TLabel::Loaded() {
     inherited::Loaded();
     AdjustBounds();
@@ -67,7 +81,8 @@ void TLabel::AdjustBounds() {
         return;
     TCanvas measure;
     measure.SetFont(*Font());
-    const TSize text = measure.TextExtent(Caption().empty() ? std::string("W") : Caption());
+    const std::string shown = ShownCaption();
+    const TSize text = measure.TextExtent(shown.empty() ? std::string("W") : shown);
     const int width = Caption().empty() ? 0 : text.cx;
     int left = Left();
     if (alignment_ == taRightJustify)
@@ -90,13 +105,16 @@ void TLabel::Paint() {
     if (!Enabled())
         c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    const int tw = c.TextWidth(Caption());
+    const int tw = c.TextWidth(ShownCaption());
     int x = 0;
     if (alignment_ == taRightJustify)
         x = r.Width() - tw;
     else if (alignment_ == taCenter)
         x = (r.Width() - tw) / 2;
-    c.TextRect(r, x, 0, Caption());
+    if (showAccelChar_)
+        DrawAccelText(c, x, 0, Caption());
+    else
+        c.TextRect(r, x, 0, Caption());
 }
 
 void TLabel::Dispatch(TMessage& message) {

@@ -1,7 +1,9 @@
 #include "kwdock/controls/Menus.h"
 
+#include "kwdock/controls/ButtonGlyph.h"
 #include "kwdock/controls/PopupWindow.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/Bitmap.h"
 #include "kwdock/gfx/Frame3D.h"
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Messages.h"
@@ -33,6 +35,16 @@ std::string StripAccessMarks(const std::string& caption, int* accessIndex) {
     if (accessIndex)
         *accessIndex = access;
     return text;
+}
+
+void TMenuItem::SetGlyph(const TBitmap* glyph, int numGlyphs) {
+    if (!glyph || glyph->Empty()) {
+        glyph_.reset();
+        return;
+    }
+    glyph_ = std::make_shared<TBitmap>();
+    glyph_->Assign(glyph);
+    numGlyphs_ = std::clamp(numGlyphs, 1, 4);
 }
 
 char TMenuItem::AccessKey() const {
@@ -113,6 +125,13 @@ class TMenuWindow : public TPopupWindow {
             const TColor color = !item.Enabled() ? clGrayText : hot ? clHighlightText : clMenuText;
             c.Font().SetColor(color);
             c.Brush().SetStyle(bsClear);
+            if (const TBitmap* glyph = item.Glyph()) {
+                const TSize g = GlyphImageSize(*glyph, item.NumGlyphs());
+                DrawGlyphImage(c, *glyph, item.NumGlyphs(),
+                               item.Enabled() ? TButtonState::bsUp : TButtonState::bsDisabled,
+                               ir.Left + (kTextIndent - g.cx) / 2,
+                               ir.Top + (ir.Height() - g.cy) / 2);
+            }
             const int x = ir.Left + kTextIndent;
             const int y = ir.Top + (kItemHeight - c.TextHeight("Ag")) / 2;
             c.TextOut(x, y, text);

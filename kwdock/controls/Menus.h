@@ -16,6 +16,7 @@
 namespace kw {
 
 class TMenuWindow;
+class TBitmap;
 
 class TMenuItem {
   public:
@@ -29,9 +30,16 @@ class TMenuItem {
     char AccessKey() const;
     // Called when the item is chosen; the menu has closed by then.
     std::function<void()>& OnClick() { return onClick_; }
+    // A picture before the caption: a copy of a button's glyph strip of `numGlyphs` images,
+    // drawn in its up or (for a disabled item) disabled image; none takes it away.
+    void SetGlyph(const TBitmap* glyph, int numGlyphs = 1);
+    const TBitmap* Glyph() const { return glyph_.get(); }
+    int NumGlyphs() const { return numGlyphs_; }
 
   private:
     std::string caption_;
+    std::shared_ptr<TBitmap> glyph_;
+    int numGlyphs_ = 1;
     bool enabled_ = true;
     std::function<void()> onClick_;
 };

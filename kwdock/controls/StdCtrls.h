@@ -20,6 +20,10 @@ class TLabel : public TGraphicControl {
     // The parent shows through around the text.
     bool Transparent() const { return !controlStyle_.Contains(csOpaque); }
     void SetTransparent(bool value);
+    // "&x" shows x underlined (the access key) and "&&" one ampersand; off, the caption
+    // shows as it is.
+    bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool value);
     // A label read from a stored form sizes itself once it is loaded.
     void Loaded() override;
 
@@ -29,10 +33,12 @@ class TLabel : public TGraphicControl {
     void CMTextChanged(TMessage& message);
     void CMFontChanged(TMessage& message);
     void AdjustBounds();
+    std::string ShownCaption() const;
 
   private:
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
+    bool showAccelChar_ = true;
 };
 
 } // namespace kw

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,13 @@ using enum TComponentStateFlag;
 
 enum class TOperation : uint8_t { opInsert, opRemove };
 using enum TOperation;
+
+// What a stored-form reader kept of a component as it was written, so that writing it
+// back gives the same text; only the stream layer looks inside.
+class TStoredText {
+  public:
+    virtual ~TStoredText() = default;
+};
 
 class TComponent : public TPersistent {
     KW_CLASS(TComponent, TPersistent)
@@ -68,6 +76,8 @@ class TComponent : public TPersistent {
 
     // Called once a stored form has been read; ends the loading state.
     virtual void Loaded();
+    // Called on the root of a stored form once every component read has had Loaded.
+    virtual void AfterLoading() {}
 
     // `component` tells this one when it is destroyed (and this tells it), whether or not
     // they share an owner.
@@ -91,6 +101,10 @@ class TComponent : public TPersistent {
     virtual void SetParentComponent(TComponent*) {}
     // Components written inside this one in a stored form, in order.
     virtual std::vector<TComponent*> GetChildren(TComponent* root) const;
+    // The text this component was read from, or null for one made in code.
+    TStoredText* StoredText() const { return storedText_.get(); }
+    const std::shared_ptr<TStoredText>& SharedStoredText() const { return storedText_; }
+    void SetStoredText(std::shared_ptr<TStoredText> text) { storedText_ = std::move(text); }
 
   protected:
     // A component joins or leaves the owner's family, or one this one asked to be told
@@ -126,6 +140,7 @@ class TComponent : public TPersistent {
     intptr_t tag_ = 0;
     TComponentState state_;
     bool tornDown_ = false;
+    std::shared_ptr<TStoredText> storedText_;
 };
 
 } // namespace kw

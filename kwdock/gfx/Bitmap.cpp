@@ -101,7 +101,7 @@ void TBitmap::DrawKeyed(TCanvas& canvas, const TRect& r, bool keyed) const {
     const Surface& src = p.Target() == &image_.pixels ? copy : image_.pixels;
     const uint32_t key = ColorToPixel(TransparentColor());
     const bool blended = !image_.alpha.empty();
-    if (!blended && r.Width() == src.Width() && r.Height() == src.Height()) {
+    if (!blended && p.Scale() == 1 && r.Width() == src.Width() && r.Height() == src.Height()) {
         // Unscaled: whole rows, the transparent colour masking pixels out of each.
         TRect part;
         if (!IntersectRect(part, r, p.Clip()))

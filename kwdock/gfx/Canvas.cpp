@@ -132,18 +132,7 @@ void TCanvas::DrawText(Painter& p, int x, int y, std::string_view text) {
     p.IntersectClip(box);
     const uint32_t color = ColorToPixel(font_.Color());
     const int baseline = y + face.Ascent();
-    int pen = x;
-    for (char32_t c : codes) {
-        const Glyph& g = face.GlyphFor(c);
-        const int gx = pen + g.left, gy = baseline - g.top;
-        for (int row = 0; row < g.rows; ++row) {
-            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(row) * g.width;
-            for (int col = 0; col < g.width; ++col)
-                if (cov[col])
-                    p.Blend(gx + col, gy + row, color, cov[col]);
-        }
-        pen += g.advance;
-    }
+    DrawGlyphs(p, x, y, codes, color);
     const int thickness = std::max(1, face.EmPixels() / 12);
     if (font_.Style().Contains(fsUnderline)) {
         const int uy = std::min(baseline + 1, box.Bottom - thickness);
@@ -154,6 +143,34 @@ void TCanvas::DrawText(Painter& p, int x, int y, std::string_view text) {
         p.Fill({x, sy, x + width, sy + thickness}, color);
     }
     penPos_ = {x + width, y};
+}
+
+// On a surface of a device scale the glyphs are rendered at that many times the font's size,
+// on device pixels, each at the place the logical size gives it, so that text keeps the
+// box and the layout that the logical size measured.
+void TCanvas::DrawGlyphs(Painter& p, int x, int y, std::u32string_view codes, uint32_t color) {
+    const int k = p.Scale();
+    SizedFont& logical = font_.Face();
+    SizedFont& face = font_.FaceAt(k);
+    const int baseline = y * k + face.Ascent();
+    int pen = x;
+    for (char32_t c : codes) {
+        const Glyph& g = face.GlyphFor(c);
+        const int advance = k == 1 ? g.advance : logical.GlyphFor(c).advance;
+        const int gx = pen * k + g.left, gy = baseline - g.top;
+        for (int row = 0; row < g.rows; ++row) {
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(row) * g.width;
+            for (int col = 0; col < g.width; ++col) {
+                if (!cov[col])
+                    continue;
+                if (k == 1)
+                    p.Blend(gx + col, gy + row, color, cov[col]);
+                else
+                    p.BlendDevice(gx + col, gy + row, color, cov[col]);
+            }
+        }
+        pen += advance;
+    }
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {

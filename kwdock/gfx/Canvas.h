@@ -93,6 +93,7 @@ class TCanvas : public TPersistent {
   private:
     void ReleaseOwnDC();
     void DrawText(Painter& p, int x, int y, std::string_view text);
+    void DrawGlyphs(Painter& p, int x, int y, std::u32string_view codes, uint32_t color);
 
     HDC dc_ = 0;
     bool ownsDC_ = false; // dc_ came from CreateSurfaceDC here and is deleted here

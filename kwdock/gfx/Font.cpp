@@ -114,6 +114,13 @@ SizedFont& TFont::Face() const {
     return FontEngine::Instance().Font(name_, style_, height_);
 }
 
+SizedFont& TFont::FaceAt(int scale) const {
+    if (scale <= 1)
+        return Face();
+    const int height = height_ != 0 ? height_ : -Face().EmPixels();
+    return FontEngine::Instance().Font(name_, style_, height * scale);
+}
+
 void TFont::Changed() {
     OnChange(this);
 }

@@ -41,6 +41,8 @@ class TFont : public TPersistent {
 
     // The rendered face for the present settings (cached by the font engine).
     SizedFont& Face() const;
+    // The face for drawing at a device scale: the same font at `scale` times its size.
+    SizedFont& FaceAt(int scale) const;
 
     TNotifyEvent OnChange;
 

@@ -9,7 +9,7 @@
 
 namespace kw {
 
-Painter::Painter(DeviceContext& dc) : dc_(dc) {
+Painter::Painter(DeviceContext& dc) : dc_(dc), scale_(dc.surface ? dc.surface->Scale() : 1) {
     TRect onSurface;
     if (!dc.surface || !IntersectRect(onSurface, dc.clip, dc.surface->Bounds())) {
         clip_ = {};
@@ -30,7 +30,34 @@ void Painter::IntersectClip(const TRect& r) {
 }
 
 uint32_t* Painter::At(int x, int y) const {
-    return dc_.surface->Row(y + dc_.origin.Y) + (x + dc_.origin.X);
+    if (scale_ == 1)
+        return dc_.surface->Row(y + dc_.origin.Y) + (x + dc_.origin.X);
+    return dc_.surface->Row((y + dc_.origin.Y) * scale_) + (x + dc_.origin.X) * scale_;
+}
+
+uint32_t* Painter::DeviceAt(int x, int y) const {
+    return dc_.surface->Row(y + dc_.origin.Y * scale_) + (x + dc_.origin.X * scale_);
+}
+
+template <class Fn> void Painter::ForBlock(int x, int y, Fn&& fn) {
+    uint32_t* row = At(x, y);
+    const auto stride = static_cast<std::size_t>(dc_.surface->Stride());
+    for (int j = 0; j < scale_; ++j, row += stride)
+        for (int i = 0; i < scale_; ++i)
+            fn(row[i]);
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(scale_) * scale_;
+}
+
+TRect Painter::DeviceClip() const {
+    return {clip_.Left * scale_, clip_.Top * scale_, clip_.Right * scale_, clip_.Bottom * scale_};
+}
+
+void Painter::BlendDevice(int x, int y, uint32_t pixel, unsigned alpha) {
+    if (!PtInRect(DeviceClip(), {x, y}))
+        return;
+    uint32_t* p = DeviceAt(x, y);
+    *p = BlendPixel(*p, pixel, alpha);
+    ++SurfaceTrafficCounters().pixelsWritten;
 }
 
 uint32_t Painter::Get(int x, int y) const {
@@ -40,15 +67,16 @@ uint32_t Painter::Get(int x, int y) const {
 void Painter::Set(int x, int y, uint32_t pixel) {
     if (!Visible(x, y))
         return;
+    if (scale_ != 1) {
+        ForBlock(x, y, [&](uint32_t& p) { p = pixel & 0xFFFFFF; });
+        return;
+    }
     *At(x, y) = pixel & 0xFFFFFF;
     ++SurfaceTrafficCounters().pixelsWritten;
 }
 
-void Painter::Apply(int x, int y, uint32_t pixel, TPenMode mode) {
-    if (!Visible(x, y))
-        return;
-    ++SurfaceTrafficCounters().pixelsWritten;
-    uint32_t& p = *At(x, y);
+namespace {
+void ApplyPen(uint32_t& p, uint32_t pixel, TPenMode mode) {
     switch (mode) {
     case TPenMode::pmCopy:
         p = pixel;
@@ -71,6 +99,18 @@ void Painter::Apply(int x, int y, uint32_t pixel, TPenMode mode) {
     }
     p &= 0xFFFFFF;
 }
+} // namespace
+
+void Painter::Apply(int x, int y, uint32_t pixel, TPenMode mode) {
+    if (!Visible(x, y))
+        return;
+    if (scale_ != 1) {
+        ForBlock(x, y, [&](uint32_t& p) { ApplyPen(p, pixel, mode); });
+        return;
+    }
+    ++SurfaceTrafficCounters().pixelsWritten;
+    ApplyPen(*At(x, y), pixel, mode);
+}
 
 uint32_t BlendPixel(uint32_t below, uint32_t above, unsigned alpha) {
     if (alpha >= 255)
@@ -89,6 +129,10 @@ uint32_t BlendPixel(uint32_t below, uint32_t above, unsigned alpha) {
 void Painter::Blend(int x, int y, uint32_t pixel, unsigned alpha) {
     if (!Visible(x, y))
         return;
+    if (scale_ != 1) {
+        ForBlock(x, y, [&](uint32_t& p) { p = BlendPixel(p, pixel, alpha); });
+        return;
+    }
     *At(x, y) = BlendPixel(*At(x, y), pixel, alpha);
     ++SurfaceTrafficCounters().pixelsWritten;
 }
@@ -98,6 +142,11 @@ void Painter::Fill(const TRect& r, uint32_t pixel) {
     if (!IntersectRect(part, r, clip_))
         return;
     pixel &= 0xFFFFFF;
+    if (scale_ != 1) {
+        OffsetRect(part, dc_.origin.X, dc_.origin.Y);
+        dc_.surface->Fill(part, pixel);
+        return;
+    }
     const auto count = static_cast<std::size_t>(part.Width());
     if (count == 1) {
         // A column (a frame's side): no call per pixel.

@@ -1,6 +1,8 @@
 #pragma once
 // Clipped pixel operations on a device context, in the context's own coordinates: the
-// one place where the graphics layer writes pixels, so nothing lands outside the clip.
+// one place where the graphics layer writes pixels, so nothing lands outside the clip. On a
+// surface of a device scale above 1 a logical pixel is written as its whole block of device
+// pixels; the Device... operations reach single device pixels (text drawn at its size).
 
 #include "kwdock/core/Geometry.h"
 #include "kwdock/win/DeviceContext.h"
@@ -31,14 +33,24 @@ class Painter {
     // pixel puts a width x width square centred on every point.
     void Line(int x0, int y0, int x1, int y1, uint32_t pixel, TPenMode mode, int width = 1);
     // The pixels of row y from x on, for copies of whole rows; (x, y) must lie in Clip() and
-    // only the pixels up to Clip().Right may be touched.
+    // only the pixels up to Clip().Right may be touched. Only at scale 1.
     uint32_t* Span(int x, int y) const { return At(x, y); }
+
+    // Device pixels per logical pixel of the surface drawn on.
+    int Scale() const { return scale_; }
+    // The clip in device pixels of the context: Clip() times the scale.
+    TRect DeviceClip() const;
+    void BlendDevice(int x, int y, uint32_t pixel, unsigned alpha);
     // The surface drawn on (for copies that must not read what they write).
     const Surface* Target() const { return dc_.surface; }
 
   private:
     uint32_t* At(int x, int y) const;
+    uint32_t* DeviceAt(int x, int y) const;
+    // Applies fn to each device pixel of the logical pixel (x, y), which lies in the clip.
+    template <class Fn> void ForBlock(int x, int y, Fn&& fn);
     DeviceContext& dc_;
+    int scale_ = 1;
     TRect clip_; // context coordinates; always inside the surface and the context's clip
 };
 

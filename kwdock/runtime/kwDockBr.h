@@ -270,11 +270,18 @@ class TkwDockBar : public TCustomPanel {
     // opShareRow into the edge's rows, and the rows it left numbered again; as SetDock alone
     // otherwise.
     void DropAtEdge(TDockAlign edge, TPoint screenPoint);
-    // The outline of a share-row bar dragged over `edge`, screen coordinates.
+    // The outline of a share-row bar dragged over `edge`, screen coordinates; the bars the
+    // drop would move go into the preview.
     TRect RowOutline(TDockAlign edge, TPoint screenPoint);
+    // Draws (`show`) or erases the thin outlines of the bars a drop into a row would move
+    // aside, where it would move them; erasing forgets them.
+    void ToggleRowPreview(HDC dc, bool show);
     // Decides which listed children the chevron hides, before a placing pass over `rect`.
     void PlanOverflow(const TRect& rect, TAlignChildren mode);
     void PaintChevron();
+    // At design time, bounds given to a bar in rows by anything but the rows themselves
+    // (the designer moving it) place it into the rows at that spot; true when they did.
+    bool PlacedByDesigner(int left, int top, int width, int height);
     // The bar's shape docked at `edge`, `along` being the parent's extent along that edge:
     // the fixed DockHeight (DockWidth at a side), or, with opAutoSize or no fixed size, the
     // preferred size of the docked arrangement (`measured`). SetDock and the drag's outline
@@ -323,10 +330,12 @@ class TkwDockBar : public TCustomPanel {
     TNotifyEvent FOnExit;
     int FDockRow = 0;
     int FDockPos = 0;
-    TRect FRowArea;             // the area its rows were last placed in, parent client coordinates
-    TPoint FRowGrab;            // the press of a drag, bar coordinates
-    int FOverflowFirst = -1;    // the first list index the chevron hides; -1 for none
-    int64_t FOverflowShift = 0; // added along the bar to the hidden children's places
+    TRect FRowArea;  // the area its rows were last placed in, parent client coordinates
+    TPoint FRowGrab; // the press of a drag, bar coordinates
+    std::vector<TRect> FRowPreview; // bars a drop would move, at their new places (screen)
+    bool FRowPreviewShown = false;  // FRowPreview is drawn on the screen
+    int FOverflowFirst = -1;        // the first list index the chevron hides; -1 for none
+    int64_t FOverflowShift = 0;     // added along the bar to the hidden children's places
     TRect FChevronRect;
     TPopupMenu* FOverflowMenu = nullptr;
 };

@@ -31,10 +31,11 @@ const TClassInfo& TkwDockBar::StaticClass() {
         PublishDragCursor(b);
         PublishDragMode(b);
         PublishEnabled(b);
-        b.Int("FloatHeight", &TkwDockBar::GetFloatHeight, &TkwDockBar::SetFloatHeight);
-        b.Int("FloatLeft", &TkwDockBar::GetFloatLeft, &TkwDockBar::SetFloatLeft);
-        b.Int("FloatTop", &TkwDockBar::GetFloatTop, &TkwDockBar::SetFloatTop);
-        b.Int("FloatWidth", &TkwDockBar::GetFloatWidth, &TkwDockBar::SetFloatWidth);
+        b.Int("FloatHeight", &TkwDockBar::GetFloatHeight, &TkwDockBar::SetFloatHeight)
+            .WrittenAlways();
+        b.Int("FloatLeft", &TkwDockBar::GetFloatLeft, &TkwDockBar::SetFloatLeft).WrittenAlways();
+        b.Int("FloatTop", &TkwDockBar::GetFloatTop, &TkwDockBar::SetFloatTop).WrittenAlways();
+        b.Int("FloatWidth", &TkwDockBar::GetFloatWidth, &TkwDockBar::SetFloatWidth).WrittenAlways();
         PublishFont(b);
         b.Bool("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked).Default(0);
         b.SetOf("Options", kOptionNames, &TkwDockBar::Options, &TkwDockBar::SetOptions)
@@ -45,7 +46,8 @@ const TClassInfo& TkwDockBar::StaticClass() {
         PublishParentShowHint(b);
         PublishPopupMenu(b);
         PublishShowHint(b);
-        b.Enum("Style", kDockBarStyleNames, &TkwDockBar::Style, &TkwDockBar::SetStyle);
+        b.Enum("Style", kDockBarStyleNames, &TkwDockBar::Style, &TkwDockBar::SetStyle)
+            .WrittenAlways();
         PublishTabOrder(b);
         PublishTabStop(b, false);
         b.Object("TitleFont", [](TkwDockBar& o) -> TPersistent* { return o.TitleFont(); });
@@ -65,12 +67,12 @@ const TClassInfo& TkwDockBar::StaticClass() {
         PublishOnMouseMove(b);
         PublishOnMouseUp(b);
         PublishOnResize(b);
-        b.Enum("Dock", kDockAlignNames, &TkwDockBar::Dock, &TkwDockBar::SetDock);
-        b.Int("DockHeight", &TkwDockBar::DockHeight, &TkwDockBar::SetDockHeight);
-        b.Int("DockWidth", &TkwDockBar::DockWidth, &TkwDockBar::SetDockWidth);
+        b.Enum("Dock", kDockAlignNames, &TkwDockBar::Dock, &TkwDockBar::SetDock).WrittenAlways();
+        b.Int("DockHeight", &TkwDockBar::DockHeight, &TkwDockBar::SetDockHeight).WrittenAlways();
+        b.Int("DockWidth", &TkwDockBar::DockWidth, &TkwDockBar::SetDockWidth).WrittenAlways();
         b.Event("OnDocked", &TkwDockBar::OnDocked);
         b.Object("Background", [](TkwDockBar& o) -> TPersistent* { return o.Background(); });
-        b.Int("GapSize", &TkwDockBar::GapSize, &TkwDockBar::SetGapSize);
+        b.Int("GapSize", &TkwDockBar::GapSize, &TkwDockBar::SetGapSize).WrittenAlways();
         b.Int("DockRow", &TkwDockBar::DockRow, &TkwDockBar::SetDockRow).Default(0);
         b.Int("DockPos", &TkwDockBar::DockPos, &TkwDockBar::SetDockPos).Default(0);
     });

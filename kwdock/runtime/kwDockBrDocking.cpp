@@ -376,6 +376,7 @@ void TkwDockBar::EndDrag() {
         gDrag.drawn = false;
         const HDC dc = GetDC(0);
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        ToggleRowPreview(dc, false);
         ReleaseDC(0, dc);
     }
     const HWND focusBefore = std::exchange(gDrag.focusBefore, 0);
@@ -463,6 +464,7 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
     if (gDrag.bar == this && gDrag.phase == TDragPhase::Dragging) {
         const HDC dc = GetDC(0);
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        ToggleRowPreview(dc, false);
         gDrag.drawn = false;
         gDrag.thick = false;
         const TPoint pt = ClientToScreen(pos);
@@ -500,6 +502,7 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
                 gDrag.rect = RowOutline(edge, pt);
         }
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        ToggleRowPreview(dc, true);
         gDrag.drawn = true;
         gDrag.lastPos = pos;
         ReleaseDC(0, dc);

@@ -477,6 +477,9 @@ void TkwDockBar::WMSize(TMessage& message) {
 }
 
 void TkwDockBar::SetBounds(int left, int top, int width, int height) {
+    // The designer moves a bar in rows by its bounds: the move places it in the rows.
+    if (PlacedByDesigner(left, top, width, height))
+        return;
     inherited::SetBounds(left, top, width, height);
     if (!FDocking) {
         if (FDock == dkTop || FDock == dkBottom)

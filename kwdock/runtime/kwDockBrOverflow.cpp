@@ -2,10 +2,12 @@
 // short for them hides, the chevron drawn at its end, and the menu that lists the hidden
 // tools.
 
+#include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
 #include "kwdock/runtime/kwDockBrRows.h"
+#include "kwdock/win/Paint.h"
 
 #include <algorithm>
 #include <utility>
@@ -62,11 +64,25 @@ TRect TkwDockBar::RowOutline(TDockAlign edge, TPoint screenPoint) {
     TWinControl* parent = FDockParent;
     const TPoint pt = parent->ScreenToClient(screenPoint);
     const bool horizontal = edge == dkTop || edge == dkBottom;
-    TRect r =
-        RowDropTargetAt(*this, *parent, edge, pt, horizontal ? FRowGrab.X : FRowGrab.Y).outline;
+    const TRowDropTarget target =
+        RowDropTargetAt(*this, *parent, edge, pt, horizontal ? FRowGrab.X : FRowGrab.Y);
     const TPoint origin = parent->ClientOrigin();
+    TRect r = target.outline;
     OffsetRect(r, origin.X, origin.Y);
+    FRowPreview = target.movedAside;
+    for (TRect& m : FRowPreview)
+        OffsetRect(m, origin.X, origin.Y);
     return r;
+}
+
+void TkwDockBar::ToggleRowPreview(HDC dc, bool show) {
+    if (show != FRowPreviewShown) {
+        for (const TRect& r : FRowPreview)
+            DrawFocusRect(dc, r);
+        FRowPreviewShown = show;
+    }
+    if (!show)
+        FRowPreview.clear();
 }
 
 // --- Overflow ------------------------------------------------------------------------
@@ -156,6 +172,8 @@ void TkwDockBar::ClickChevron() {
                 tool->OnClick()(tool);
         });
         item.SetEnabled(tool->Enabled());
+        if (const auto* button = dynamic_cast<const TSpeedButton*>(tool))
+            item.SetGlyph(button->Glyph(), button->NumGlyphs());
     }
     // Below a row's chevron, beside a column's.
     const bool row = FDock == dkTop || FDock == dkBottom;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace kw {
@@ -247,24 +248,57 @@ int Span(TDockAlign edge, const TRect& area) {
     return RowAccess::Horizontal(edge) ? area.Width() : area.Height();
 }
 
+// Above 0 while the arranger sets the bounds of the bars it places.
+int gPlacingRows = 0;
+// Layouts of one edge's rows in one alignment pass before the rows stay as they are.
+constexpr int kMaxRowPasses = 3;
+
 class TDockRows final : public TEdgeRows {
   public:
-    void PlaceRows(TWinControl&, TAlign align, const std::vector<TControl*>& controls,
+    void PlaceRows(TWinControl& parent, TAlign align, const std::vector<TControl*>& given,
                    TRect& rect) override {
+        ++gPlacingRows;
+        struct Done {
+            ~Done() { --gPlacingRows; }
+        } done;
         const TDockAlign edge = EdgeOf(align);
+        // Bars of equal DockPos stand in child order, not in the order of the alignment,
+        // which puts the control being aligned first.
+        std::vector<TControl*> controls;
+        for (int i = 0; i < parent.ControlCount(); ++i)
+            if (std::find(given.begin(), given.end(), parent.Controls(i)) != given.end())
+                controls.push_back(parent.Controls(i));
         std::vector<TkwDockBar*> bars;
-        std::vector<detail::RowItem> items;
+        std::vector<std::shared_ptr<bool>> alive;
         for (TControl* c : controls)
             if (auto* bar = dynamic_cast<TkwDockBar*>(c)) {
                 bars.push_back(bar);
-                items.push_back(RowAccess::Item(*bar, edge));
+                alive.push_back(bar->AliveToken());
             }
         const TRect area = rect;
-        const std::vector<detail::RowSpot> spots = detail::LayoutRows(items, Span(edge, area));
-        for (size_t i = 0; i < bars.size(); ++i) {
-            RowAccess::Area(*bars[i]) = area;
-            const TRect b = SpotBounds(edge, area, spots[i], items[i].thickness);
-            bars[i]->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+        const bool horizontal = RowAccess::Horizontal(edge);
+        std::vector<detail::RowSpot> spots;
+        // A bar that sizes itself anew when placed (opAutoSize) changes its row's thickness
+        // after the layout read it: the rows are laid out again, a few times at most.
+        for (int pass = 0; pass < kMaxRowPasses; ++pass) {
+            std::vector<detail::RowItem> items;
+            for (size_t i = 0; i < bars.size(); ++i)
+                items.push_back(*alive[i] ? RowAccess::Item(*bars[i], edge) : detail::RowItem{});
+            spots = detail::LayoutRows(items, Span(edge, area));
+            for (size_t i = 0; i < bars.size(); ++i) {
+                if (!*alive[i] || bars[i]->Parent() != &parent)
+                    continue;
+                RowAccess::Area(*bars[i]) = area;
+                const TRect b = SpotBounds(edge, area, spots[i], items[i].thickness);
+                bars[i]->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+            }
+            bool settled = true;
+            for (size_t i = 0; i < bars.size(); ++i)
+                if (*alive[i] && bars[i]->Parent() == &parent &&
+                    (horizontal ? bars[i]->Height() : bars[i]->Width()) != items[i].thickness)
+                    settled = false;
+            if (settled)
+                break;
         }
         const int depth = detail::RowsThickness(spots);
         switch (edge) {
@@ -385,8 +419,14 @@ TRowDropTarget RowDropTargetAt(TkwDockBar& bar, TWinControl& parent, TDockAlign 
     const std::vector<detail::RowSpot> after = detail::LayoutRows(now.items, Span(edge, a));
     const detail::RowSpot& spot = after[static_cast<size_t>(moved)];
     target.outline = SpotBounds(edge, a, spot, now.items[static_cast<size_t>(moved)].thickness);
-    for (size_t i = 0; i < now.bars.size(); ++i)
+    for (size_t i = 0; i < now.bars.size(); ++i) {
         target.places.push_back({now.bars[i], now.items[i].row, after[i].offset});
+        if (static_cast<int>(i) == moved || after[i].row != spot.row)
+            continue;
+        const TRect place = SpotBounds(edge, a, after[i], now.items[i].thickness);
+        if (place != now.bars[i]->BoundsRect())
+            target.movedAside.push_back(place);
+    }
     return target;
 }
 
@@ -402,6 +442,24 @@ void DropIntoRow(TkwDockBar& bar, TWinControl& parent, const TRowDropTarget& tar
     if (from != target.edge && from != dkFloat)
         RenumberRows(parent, from);
     parent.Realign();
+}
+
+bool TkwDockBar::PlacedByDesigner(int left, int top, int width, int height) {
+    TWinControl* parent = Parent();
+    if (!Designing() || gPlacingRows > 0 || !EdgeRows() || !parent || Loading() ||
+        (left == Left() && top == Top()))
+        return false;
+    // The bar's middle across the edge and its start along it say where it goes.
+    const bool horizontal = FDock == dkTop || FDock == dkBottom;
+    const TPoint at = horizontal ? TPoint{left, Saturate(int64_t{top} + height / 2)}
+                                 : TPoint{Saturate(int64_t{left} + width / 2), top};
+    const TRowDropTarget target = RowDropTargetAt(*this, *parent, FDock, at, 0);
+    for (const TRowDropTarget::Place& p : target.places) {
+        RowAccess::Row(*p.bar) = p.row;
+        RowAccess::Pos(*p.bar) = p.pos;
+    }
+    parent->Realign();
+    return true;
 }
 
 void RenumberRows(TWinControl& parent, TDockAlign edge) {

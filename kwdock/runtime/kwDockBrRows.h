@@ -91,9 +91,10 @@ struct TRowDropTarget {
     };
     TDockAlign edge = dkFloat;
     detail::RowDrop drop;
-    int pos = 0;               // the bar's wanted offset along the row
-    TRect outline;             // the bar's place after the drop, parent client coordinates
-    std::vector<Place> places; // DockRow and DockPos of every bar of the edge after the drop
+    int pos = 0;                   // the bar's wanted offset along the row
+    TRect outline;                 // the bar's place after the drop, parent client coordinates
+    std::vector<Place> places;     // DockRow and DockPos of every bar of the edge after the drop
+    std::vector<TRect> movedAside; // other bars of the target row at their new places
 };
 TRowDropTarget RowDropTargetAt(TkwDockBar& bar, TWinControl& parent, TDockAlign edge, TPoint pt,
                                int grab);

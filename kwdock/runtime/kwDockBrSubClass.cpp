@@ -280,7 +280,8 @@ bool BelongsTo(const TkwDockBar& bar, TCustomForm* form) {
 // Shows or hides a floating window on behalf of its form: shown, it does not take the
 // activation from the form the user is in.
 void SetShownWithForm(TDockForm& f, bool show) {
-    if (show && !f.Visible())
+    // The window, not Visible: the form's old window takes the windows it owns with it.
+    if (show && (!f.Visible() || !f.HandleAllocated() || !IsWindowVisible(f.Handle())))
         ShowWindow(f.Handle(), SW_SHOWNA);
     f.SetVisible(show);
 }

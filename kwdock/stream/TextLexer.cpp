@@ -5,6 +5,7 @@
 #include "kwdock/core/Utf8.h"
 #include "kwdock/stream/CodePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,13 @@ void TTextLexer::SkipBlanks() {
 
 void TTextLexer::Scan() {
     SkipBlanks();
+    const size_t begin = pos_;
+    ScanToken();
+    current_.Begin = std::min(begin, pos_);
+    current_.End = pos_;
+}
+
+void TTextLexer::ScanToken() {
     current_ = TToken{};
     current_.Line = line_;
     if (pos_ >= text_.size())

@@ -24,6 +24,8 @@ struct TToken {
     double Float = 0;           // Float
     std::vector<uint8_t> Bytes; // Binary
     int Line = 1;               // where the token starts
+    size_t Begin = 0;           // its bytes in the text: [Begin, End)
+    size_t End = 0;
 
     bool IsSymbol(char c) const { return Kind == TTokenKind::Symbol && Symbol == c; }
     // Case-insensitive keyword test on an identifier.
@@ -40,9 +42,11 @@ class TTextLexer {
     TToken Next();
     // The last line of the text (a line break at the very end opens no line of its own).
     int LastLine() const;
+    std::string_view Text() const { return text_; }
 
   private:
     void Scan();
+    void ScanToken();
     void SkipBlanks();
     bool AtTrailingCtrlZ() const;
     [[noreturn]] void FailCharacter();

@@ -2,8 +2,11 @@
 #include "kwdock/core/Component.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/Persistent.h"
+#include "kwdock/core/Placeholder.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/DecodeBudget.h"
+#include "kwdock/stream/StoredObject.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/stream/TextTree.h"
 #include "kwdock/stream/TextValues.h"
@@ -12,6 +15,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace kw {
 
@@ -19,10 +23,69 @@ namespace {
 
 // Properties that designers write for their own use and that mean nothing to the
 // components: they are skipped when the class does not publish them.
-constexpr std::array<std::string_view, 9> kDesignerProperties{
-    "PixelsPerInch", "DesignTimePPI", "TextHeight",    "OldCreateOrder", "DesignSize",
-    "ExplicitLeft",  "ExplicitTop",   "ExplicitWidth", "ExplicitHeight",
+constexpr std::array<std::string_view, 14> kDesignerProperties{
+    "PixelsPerInch", "DesignTimePPI", "TextHeight",       "OldCreateOrder", "DesignSize",
+    "ExplicitLeft",  "ExplicitTop",   "ExplicitWidth",    "ExplicitHeight", "LCLVersion",
+    "DesignLeft",    "DesignTop",     "HorizontalOffset", "VerticalOffset",
 };
+
+// Properties that only a form has, against a frame's or a data module's.
+constexpr std::array<std::string_view, 14> kFormProperties{
+    "Caption",       "ClientWidth", "ClientHeight", "BorderStyle", "BorderIcons",
+    "Position",      "FormStyle",   "Menu",         "KeyPreview",  "WindowState",
+    "PixelsPerInch", "TextHeight",  "Icon",         "Scaled",
+};
+constexpr std::array<std::string_view, 12> kFrameProperties{
+    "TabOrder",   "TabStop",    "Align",    "Anchors",        "Color",      "ParentColor",
+    "ParentFont", "DesignSize", "ShowHint", "ParentShowHint", "AutoScroll", "Font.Name",
+};
+// A component of an unknown class with one of these is a control.
+constexpr std::array<std::string_view, 6> kBoundsProperties{
+    "Width", "Height", "ClientWidth", "ClientHeight", "Align", "Anchors",
+};
+
+template <size_t N>
+bool HasAny(const TTextObject& node, const std::array<std::string_view, N>& names) {
+    return std::any_of(
+        node.Properties.begin(), node.Properties.end(), [&names](const TTextProperty& p) {
+            return std::any_of(names.begin(), names.end(),
+                               [&p](std::string_view n) { return SameText(n, p.Name); });
+        });
+}
+
+// A root of a class this program lacks: a form, a frame or a data module, by what it has.
+std::string GuessRootClass(const TTextObject& node) {
+    if (HasAny(node, kFormProperties))
+        return "TForm";
+    const std::string lower = LowerCase(node.ClassName);
+    if (node.Kind == TTextObject::Type::Inline || HasAny(node, kFrameProperties) ||
+        lower.ends_with("frame"))
+        return "TFrame";
+    return "TDataModule";
+}
+
+// The message without the "Line N: " that EReadError puts first: a warning has its line.
+std::string WithoutLine(const EReadError& e) {
+    const std::string prefix = "Line " + std::to_string(e.Line()) + ": ";
+    const std::string& m = e.Message();
+    return e.Line() > 0 && m.starts_with(prefix) ? m.substr(prefix.size()) : m;
+}
+
+int IndentOf(std::string_view span) {
+    const size_t first = span.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return 0;
+    size_t lineStart = span.find_last_of("\r\n", first);
+    lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    return static_cast<int>(first - lineStart);
+}
+
+std::string LineEndOf(std::string_view text) {
+    const size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos || text[at] == '\n')
+        return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+}
 
 bool IsDesignerProperty(const TComponent& comp, std::string_view name) {
     for (std::string_view p : kDesignerProperties)
@@ -84,9 +147,16 @@ class TTextReader {
         list_->Free();
     }
 
-    TComponent* Read(const TTextObject& tree) {
+    TComponent* Read(const TTextFile& file) {
+        const TTextObject& tree = file.Root;
+        text_ = file.Text;
+        auto stored = std::make_shared<TStoredFile>();
+        stored->Prefix = std::string(file.Text.substr(0, file.BodyBegin));
+        stored->Trailer = std::string(file.Text.substr(file.BodyEnd));
+        stored->LineEnd = LineEndOf(file.Text);
+        file_ = std::move(stored);
         try {
-            ReadObject(tree, nullptr);
+            ReadObject(tree, nullptr, nullptr, nullptr);
             ResolveFixups();
             // Everything is read: no component is reading any more when the first one
             // hears that loading is done.
@@ -102,6 +172,17 @@ class TTextReader {
                     c->Loaded();
             if (!list_->Alive(root_))
                 Fail("The form was destroyed while it was read");
+            root_->AfterLoading();
+            if (!list_->Alive(root_))
+                Fail("The form was destroyed while it was read");
+            // What is written back unchanged is measured from here: what loading itself
+            // computes (sizes, scaling) is no change.
+            for (TComponent* c : list_->loaded)
+                if (TStoredObject* s = StoredObjectOf(*c))
+                    SnapshotValues(*c, *s);
+            if (options_.Warnings)
+                options_.Warnings->insert(options_.Warnings->end(), warnings_.begin(),
+                                          warnings_.end());
         } catch (const EReadError& e) {
             Abandon();
             if (e.Line() == 0 && line_ != 0)
@@ -120,26 +201,105 @@ class TTextReader {
   private:
     [[noreturn]] void Fail(const std::string& message) { throw EReadError(message, line_); }
 
-    const TClassInfo& FindCreatableClass(const std::string& name) {
-        const TClassInfo* cls = FindClass(name);
-        if (!cls)
-            Fail("Class " + name + " not found");
-        if (!cls->Creatable())
-            Fail("Class " + name + " cannot be created");
-        return *cls;
+    // Once per `key` (a class, a property of a class, a handler), at its first line.
+    void Warn(const std::string& key, const std::string& message) {
+        if (!warned_.insert(LowerCase(key)).second)
+            return;
+        warnings_.push_back({options_.FileName, line_, message});
     }
 
-    TComponent* CreateComponent(const TTextObject& node, TComponent* owner) {
-        const TClassInfo& cls = FindCreatableClass(node.ClassName);
+    const TClassInfo* FindCreatableClass(const std::string& name) {
+        const TClassInfo* cls = FindClass(name);
+        if (cls && cls->Creatable())
+            return cls;
+        if (options_.Lenient)
+            return nullptr;
+        if (!cls)
+            Fail("Class " + name + " not found");
+        Fail("Class " + name + " cannot be created");
+    }
+
+    TComponent* CreateOf(const TClassInfo& cls, const std::string& name, TComponent* owner) {
         TComponent* c = cls.Create(owner);
         if (!c)
-            Fail("Class " + node.ClassName + " cannot be created");
+            Fail("Class " + name + " cannot be created");
         list_->Add(c, true);
         return c;
     }
 
-    TComponent* ReadObject(const TTextObject& node, TComponent* parent) {
+    // A registered class that stands in for `written`, or an error naming both.
+    const TClassInfo& StandIn(const std::string& written, const std::string& standIn) {
+        const TClassInfo* cls = FindClass(standIn);
+        if (!cls || !cls->Creatable())
+            Fail("Class " + written + " not found (nor its stand-in " + standIn + ")");
+        return *cls;
+    }
+
+    TComponent* CreateRoot(const TTextObject& node) {
+        const TClassInfo* cls = FindClass(node.ClassName);
+        if (cls && cls->Creatable())
+            return CreateOf(*cls, node.ClassName, owner_);
+        if (!options_.Lenient && options_.RootClass.empty())
+            FindCreatableClass(node.ClassName); // the error
+        const std::string standIn =
+            options_.RootClass.empty() ? GuessRootClass(node) : options_.RootClass;
+        const TClassInfo& s = StandIn(node.ClassName, standIn);
+        Warn(node.ClassName, "Class " + node.ClassName + " not found: read as a " + standIn);
+        standIn_ = true;
+        return CreateOf(s, node.ClassName, owner_);
+    }
+
+    TComponent* CreateComponent(const TTextObject& node, TComponent* parent, TComponent* owner) {
+        if (const TClassInfo* cls = FindCreatableClass(node.ClassName))
+            return CreateOf(*cls, node.ClassName, owner);
+        // A placeholder: a control when it has bounds or sits in a control other than the
+        // form, and its parent takes controls; else a plain component. Image lists have a
+        // width and a height but are no controls.
+        const bool control = parent && parent->HasParent() &&
+                             !LowerCase(node.ClassName).ends_with("imagelist") &&
+                             (HasAny(node, kBoundsProperties) || parent != root_);
+        const std::string standIn = control ? "TUnknownControl" : "TUnknownComponent";
+        const TClassInfo& s = StandIn(node.ClassName, standIn);
+        Warn(node.ClassName, "Class " + node.ClassName + " not found: kept as a " + standIn);
+        TComponent* c = CreateOf(s, node.ClassName, owner);
+        if (auto* placeholder = dynamic_cast<TPlaceholder*>(c))
+            placeholder->SetWrittenClassName(node.ClassName);
+        standIn_ = true;
+        return c;
+    }
+
+    // Keeps the text of `node` with the component read from it.
+    std::shared_ptr<TStoredObject> Keep(TComponent& comp, const TTextObject& node,
+                                        const std::shared_ptr<TStoredObject>& parent) {
+        auto stored = std::make_shared<TStoredObject>();
+        stored->File = file_;
+        stored->Parent = parent;
+        stored->Order = order_++;
+        stored->Root = !parent;
+        stored->StandIn = standIn_;
+        stored->Kind = node.Kind;
+        stored->Name = node.Name;
+        stored->ClassName = node.ClassName;
+        auto slice = [this](TTextSpan span) {
+            return std::string(text_.substr(span.Begin, span.End - span.Begin));
+        };
+        stored->Header = slice(node.Header);
+        stored->Footer = slice(node.Footer);
+        stored->Indent = IndentOf(stored->Header);
+        for (const TTextProperty& p : node.Properties) {
+            std::string text = slice(p.Span);
+            const int indent = IndentOf(text);
+            stored->Properties.push_back({p.Name, std::move(text), indent});
+        }
+        comp.SetStoredText(stored);
+        return stored;
+    }
+
+    // `owner` owns what is read: the root, or inside an inline frame the frame.
+    TComponent* ReadObject(const TTextObject& node, TComponent* parent,
+                           const std::shared_ptr<TStoredObject>& parentStored, TComponent* owner) {
         line_ = node.Line;
+        standIn_ = false;
         TComponent* comp = nullptr;
         if (!parent) {
             if (TComponent* existing = options_.Root) {
@@ -148,13 +308,13 @@ class TTextReader {
                 comp = existing;
                 list_->Add(comp, false);
             } else {
-                comp = CreateComponent(node, owner_);
+                comp = CreateRoot(node);
             }
             root_ = comp;
         } else {
             // An inherited component exists already when its ancestor made it.
             if (node.Kind == TTextObject::Type::Inherited && !node.Name.empty())
-                if (TComponent* existing = root_->FindComponent(node.Name)) {
+                if (TComponent* existing = owner->FindComponent(node.Name)) {
                     if (!SameText(existing->ClassName(), node.ClassName))
                         Fail("Component " + node.Name + " is a " + existing->ClassName() +
                              ", not a " + node.ClassName);
@@ -163,8 +323,9 @@ class TTextReader {
                         list_->Add(comp, false);
                 }
             if (!comp)
-                comp = CreateComponent(node, root_);
+                comp = CreateComponent(node, parent, owner);
         }
+        const std::shared_ptr<TStoredObject> stored = Keep(*comp, node, parentStored);
         comp->BeginLoading();
         if (options_.Designing)
             comp->SetDesigning(true);
@@ -176,16 +337,28 @@ class TTextReader {
         } catch (const EReadError&) {
             throw;
         } catch (const std::exception& e) {
-            Fail(e.what());
+            if (!options_.Lenient)
+                Fail(e.what());
+            Warn(node.Name + "\x01", "Component " + node.Name + ": " + e.what());
         }
-        for (const TTextProperty& p : node.Properties)
-            ReadProperty(*comp, p);
+        const bool placeholder = dynamic_cast<TPlaceholder*>(comp) != nullptr;
+        for (const TTextProperty& p : node.Properties) {
+            try {
+                ReadProperty(*comp, p, placeholder);
+            } catch (const EReadError& e) {
+                if (!options_.Lenient)
+                    throw;
+                // Per component: a value that cannot be read is the component's own.
+                Warn(ComponentPath(*comp, p.Name) + "\x02", WithoutLine(e) + ": kept as written");
+            }
+        }
         for (const TTextObject& child : node.Children)
-            ReadObject(child, comp);
+            ReadObject(child, comp, stored,
+                       !parent || node.Kind == TTextObject::Type::Inline ? comp : owner);
         return comp;
     }
 
-    void ReadProperty(TComponent& comp, const TTextProperty& p) {
+    void ReadProperty(TComponent& comp, const TTextProperty& p, bool placeholder) {
         line_ = p.Line;
         // Walk the dotted path through the nested objects.
         TObject* target = &comp;
@@ -199,6 +372,15 @@ class TTextReader {
                 if (target == &comp && dot == std::string_view::npos &&
                     IsDesignerProperty(comp, part))
                     return;
+                // Kept as written either way; a placeholder's are all unknown.
+                if (placeholder)
+                    return;
+                if (options_.Lenient) {
+                    Warn(comp.ClassName() + "." + p.Name,
+                         "Unknown property " + p.Name + " of " + comp.ClassName() + " (" +
+                             ComponentPath(comp, p.Name) + "): kept as written");
+                    return;
+                }
                 Fail("Error reading " + ComponentPath(comp, p.Name) + ": Unknown property");
             }
             if (dot == std::string_view::npos)
@@ -323,7 +505,11 @@ class TTextReader {
                 WrongType(name, "a handler name", v);
             if (!info.SetStr)
                 Fail("Property " + name + " is read-only");
-            return info.SetStr(target, SameText(v.Text, "nil") ? std::string() : v.Text);
+            info.SetStr(target, SameText(v.Text, "nil") ? std::string() : v.Text);
+            if (!SameText(v.Text, "nil") && info.EventAssigned && !info.EventAssigned(target))
+                Warn(v.Text + "\x03", "Handler " + v.Text + " is not registered (" +
+                                          ComponentPath(comp, name) + "): kept, calls nothing");
+            return;
         case TPropKind::Component:
             if (v.Kind != T::Ident)
                 WrongType(name, "a component name", v);
@@ -340,6 +526,19 @@ class TTextReader {
             if (!info.SetBytes)
                 Fail("Property " + name + " is read-only");
             return info.SetBytes(target, v.Bytes);
+        case TPropKind::StringList: {
+            if (v.Kind != T::List)
+                WrongType(name, "a list of strings", v);
+            std::vector<std::string> lines;
+            for (const TTextValue& item : v.Items) {
+                if (item.Kind != T::String)
+                    WrongType(name, "a list of strings", item);
+                lines.push_back(item.Text);
+            }
+            if (!info.SetStrings)
+                Fail("Property " + name + " is read-only");
+            return info.SetStrings(target, std::move(lines));
+        }
         case TPropKind::Class:
             Fail("Property " + name + " is an object: its properties are set one by one (" + name +
                  ".Name = ...)");
@@ -371,6 +570,11 @@ class TTextReader {
             if (!list_->Alive(f.Component))
                 continue;
             TComponent* ref = FindReference(f.Reference);
+            if (!ref && options_.Lenient) {
+                Warn(f.Reference + "\x04", "Component " + f.Reference + " not found (property " +
+                                               f.PropName + "): kept as written");
+                continue;
+            }
             if (!ref)
                 Fail("Component " + f.Reference + " not found (property " + f.PropName + ")");
             try {
@@ -405,14 +609,44 @@ class TTextReader {
     TComponent* root_ = nullptr;
     std::vector<TFixup> fixups_;
     int line_ = 0;
+    std::string_view text_;
+    std::shared_ptr<const TStoredFile> file_;
+    size_t order_ = 0;
+    bool standIn_ = false; // the object being read got a stand-in class
+    std::set<std::string> warned_;
+    std::vector<TReadWarning> warnings_;
 };
 
 } // namespace
 
+void RebaseStoredText(TComponent* root) {
+    if (!root)
+        return;
+    if (TStoredObject* s = StoredObjectOf(*root))
+        SnapshotValues(*root, *s);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        RebaseStoredText(root->Components(i));
+}
+
+void ForgetStoredText(TComponent* root) {
+    if (!root)
+        return;
+    root->SetStoredText(nullptr);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        ForgetStoredText(root->Components(i));
+}
+
+std::string TReadWarning::Text() const {
+    return (File.empty() ? std::string("(text)") : File) + ":" + std::to_string(Line) +
+           ": warning: " + Message;
+}
+
 TComponent* ReadComponentText(const std::string& text, TComponent* owner,
                               const ReadOptions& options) {
-    const TTextObject tree = ParseTextForm(text);
-    return TTextReader(owner, options).Read(tree);
+    const TTextFile file = ParseTextFile(text);
+    // The form's pictures share one bound on what they decode.
+    TDecodeBudget budget(options.PixelBudget);
+    return TTextReader(owner, options).Read(file);
 }
 
 TComponent* ReadComponentTextFile(const std::string& path, TComponent* owner,
@@ -432,7 +666,10 @@ TComponent* ReadComponentTextFile(const std::string& path, TComponent* owner,
     std::string text(static_cast<size_t>(size), '\0');
     if (!file.read(text.data(), size))
         throw EFileError("Cannot read file " + path);
-    return ReadComponentText(text, owner, options);
+    ReadOptions named = options;
+    if (named.FileName.empty())
+        named.FileName = path;
+    return ReadComponentText(text, owner, named);
 }
 
 } // namespace kw

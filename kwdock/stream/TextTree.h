@@ -40,10 +40,19 @@ struct TTextValue {
     std::string Describe() const;
 };
 
+// A stretch of the source text. The spans of a file's objects and properties follow one
+// another without gaps: each runs from where the one before ended to the end of the line
+// it ends on (line break included), so that the spans put together are the file.
+struct TTextSpan {
+    size_t Begin = 0;
+    size_t End = 0;
+};
+
 struct TTextProperty {
     std::string Name; // possibly dotted: Font.Name
     TTextValue Value;
     int Line = 0;
+    TTextSpan Span;
 };
 
 struct TTextObject {
@@ -55,10 +64,21 @@ struct TTextObject {
     int Line = 0;
     std::vector<TTextProperty> Properties;
     std::vector<TTextObject> Children;
+    TTextSpan Header; // "object Name: TClass"
+    TTextSpan Footer; // "end"
+};
+
+struct TTextFile {
+    TTextObject Root;
+    std::string_view Text;
+    size_t BodyBegin = 0; // after a byte order mark
+    size_t BodyEnd = 0;   // before what follows the root's "end" (a Ctrl-Z, blank lines)
 };
 
 // Raises EReadError with the line number on a syntax error, a file too large or nesting
 // too deep.
 TTextObject ParseTextForm(std::string_view text);
+// The same, with where each part lies in `text` (which must outlive the result).
+TTextFile ParseTextFile(std::string_view text);
 
 } // namespace kw

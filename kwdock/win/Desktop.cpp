@@ -62,15 +62,21 @@ void ResetWindowSystem() {
 Surface ComposeScreen() {
     auto& s = S();
     const TSize size = ScreenImageSize();
-    Surface screen(size.cx, size.cy, GetSysColor(COLOR_BACKGROUND));
+    Surface screen(size.cx, size.cy, GetSysColor(COLOR_BACKGROUND), GetDeviceScale());
     for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
         const WindowRecord* w = Find(*it);
         if (w && detail::Composed(*w))
             screen.Blit(w->surface, w->surface.Bounds(), w->rect.Left, w->rect.Top);
     }
-    const int width = std::min(screen.Width(), s.overlay.Width());
-    for (int y = 0; y < screen.Height() && y < s.overlay.Height(); ++y)
-        XorPixels(screen.Row(y), s.overlay.Row(y), static_cast<std::size_t>(width));
+    // Only where screen contexts painted: elsewhere the mask is 0.
+    TRect painted;
+    if (IntersectRect(painted, s.overlayPainted, screen.Bounds()) &&
+        IntersectRect(painted, painted, s.overlay.Bounds())) {
+        const int k = screen.Scale();
+        const auto width = static_cast<std::size_t>(painted.Width() * k);
+        for (int y = painted.Top * k; y < painted.Bottom * k; ++y)
+            XorPixels(screen.Row(y) + painted.Left * k, s.overlay.Row(y) + painted.Left * k, width);
+    }
     for (const ScreenOutline& outline : s.outlines)
         ApplyScreenOutline(screen, outline);
     return screen;

@@ -3,9 +3,11 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Monitors.h"
+#include "kwdock/win/SysColors.h"
 #include "kwdock/win/Window.h"
 #include "kwdock/win/WindowSystem.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kw {
@@ -60,6 +62,7 @@ constexpr UINT kDefaultDoubleClickTime = 500;
 struct MetricsTable {
     std::array<int, SM_METRIC_COUNT> values = kDefaults;
     UINT doubleClickTime = kDefaultDoubleClickTime;
+    int deviceScale = 1;
     bool hasWorkArea = false; // false: the whole screen
     TRect workArea;
 };
@@ -116,6 +119,26 @@ TRect GetWorkArea() {
 void SetWorkArea(const TRect& area) {
     Table().workArea = area;
     Table().hasWorkArea = true;
+}
+
+int GetDeviceScale() {
+    return Table().deviceScale;
+}
+
+void SetDeviceScale(int scale) {
+    scale = std::clamp(scale, 1, Surface::kMaxScale);
+    if (Table().deviceScale == scale)
+        return;
+    Table().deviceScale = scale;
+    auto& s = detail::S();
+    for (const HWND h : s.topLevel)
+        if (detail::WindowRecord* w = detail::Find(h))
+            w->surface =
+                Surface(w->surface.Width(), w->surface.Height(), GetSysColor(COLOR_WINDOW), scale);
+    detail::FitScreenImage();
+    for (const HWND h : TopLevelWindows())
+        if (IsWindow(h))
+            detail::InvalidateAll(h, true);
 }
 
 UINT GetDoubleClickTime() {

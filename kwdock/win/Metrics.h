@@ -60,6 +60,13 @@ void ResetSystemMetrics();
 TRect GetWorkArea();
 void SetWorkArea(const TRect& area);
 
+// Device pixels per logical pixel of the display (1 by default; a 192 dpi display is 2):
+// window surfaces, the screen image and screenshots hold that many device pixels for each
+// logical one, while every coordinate the window system takes or gives stays logical.
+// Changing it gives every top-level window a surface at the new scale and paints it again.
+int GetDeviceScale();
+void SetDeviceScale(int scale);
+
 // Longest time in milliseconds between two presses that make a double-click (500 by default).
 UINT GetDoubleClickTime();
 void SetDoubleClickTime(UINT ms);

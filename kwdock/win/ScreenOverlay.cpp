@@ -21,22 +21,43 @@ void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int par
     if (IsRectEmpty(r))
         return;
     uint64_t written = 0;
+    const int k = surface.Scale();
+    // A logical pixel at a device scale is its whole block of device pixels.
+    auto flip = [&](int x, int y) {
+        for (int j = 0; j < k; ++j) {
+            uint32_t* pixels = surface.Row(y * k + j) + x * k;
+            for (int i = 0; i < k; ++i)
+                pixels[i] ^= 0xFFFFFFu;
+        }
+        written += static_cast<uint64_t>(k) * k;
+    };
     auto row = [&](int y, int from, int to) {
         if (y < limit.Top || y >= limit.Bottom)
             return;
         from = std::max(from, limit.Left);
         to = std::min(to, limit.Right);
-        uint32_t* pixels = surface.Row(y);
-        for (int x = from + ((from + y + parity) & 1); x < to; x += 2, ++written)
-            pixels[x] ^= 0xFFFFFFu;
+        if (k == 1) {
+            uint32_t* pixels = surface.Row(y);
+            for (int x = from + ((from + y + parity) & 1); x < to; x += 2, ++written)
+                pixels[x] ^= 0xFFFFFFu;
+            return;
+        }
+        for (int x = from + ((from + y + parity) & 1); x < to; x += 2)
+            flip(x, y);
     };
     auto column = [&](int x, int from, int to) {
         if (x < limit.Left || x >= limit.Right)
             return;
         from = std::max(from, limit.Top);
         to = std::min(to, limit.Bottom);
-        for (int y = from + ((from + x + parity) & 1); y < to; y += 2, ++written)
-            surface.Row(y)[x] ^= 0xFFFFFFu;
+        for (int y = from + ((from + x + parity) & 1); y < to; y += 2) {
+            if (k == 1) {
+                surface.Row(y)[x] ^= 0xFFFFFFu;
+                ++written;
+            } else {
+                flip(x, y);
+            }
+        }
     };
     row(r.Top, r.Left, r.Right);
     if (r.Bottom - 1 > r.Top)
@@ -110,11 +131,13 @@ void ToggleScreenOutline(const ScreenOutline& outline) {
 
 void NoteScreenOverlayPainted(const TRect& screenRect) {
     NoteChanged(screenRect);
+    UnionRect(S().overlayPainted, S().overlayPainted, screenRect);
 }
 
 void ForgetScreenOverlay() {
     auto& s = S();
     s.overlay.Fill(0);
+    s.overlayPainted = {};
     s.outlines.clear();
     s.overlayChanges.clear();
     NoteChanged(s.overlay.Bounds());

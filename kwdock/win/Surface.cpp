@@ -40,15 +40,24 @@ int PaddedStride(int width) {
 
 SurfaceTraffic detail::surfaceTraffic;
 
-Surface::Surface(int width, int height, uint32_t fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)), stride_(PaddedStride(width_)),
-      pixels_(AllocatePixels(stride_, height_, fill)) {
+Surface::Surface(int width, int height, uint32_t fill, int scale)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      scale_(std::clamp(scale, 1, kMaxScale)) {
+    if (scale_ > 1) {
+        // The device size stays within what the coordinates hold.
+        width_ = static_cast<int>(std::min<int64_t>(int64_t{width_} * scale_, INT32_MAX / 2));
+        height_ = static_cast<int>(std::min<int64_t>(int64_t{height_} * scale_, INT32_MAX / 2));
+        width_ -= width_ % scale_;
+        height_ -= height_ % scale_;
+    }
+    stride_ = PaddedStride(width_);
+    pixels_ = AllocatePixels(stride_, height_, fill);
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
 }
 
 Surface::Surface(const Surface& other)
-    : width_(other.width_), height_(other.height_), stride_(PaddedStride(other.width_)),
-      pixels_(static_cast<size_t>(stride_) * other.height_) {
+    : width_(other.width_), height_(other.height_), scale_(other.scale_),
+      stride_(PaddedStride(other.width_)), pixels_(static_cast<size_t>(stride_) * other.height_) {
     SurfaceTrafficCounters().allocatedBytes += pixels_.size() * sizeof(uint32_t);
     SurfaceTrafficCounters().copiedBytes +=
         static_cast<uint64_t>(width_) * height_ * sizeof(uint32_t);
@@ -66,7 +75,8 @@ Surface& Surface::operator=(const Surface& other) {
 
 Surface::Surface(Surface&& other) noexcept
     : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
-      stride_(std::exchange(other.stride_, 0)), pixels_(std::move(other.pixels_)) {
+      scale_(std::exchange(other.scale_, 1)), stride_(std::exchange(other.stride_, 0)),
+      pixels_(std::move(other.pixels_)) {
     other.pixels_.clear();
 }
 
@@ -74,6 +84,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     if (this != &other) {
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
+        scale_ = std::exchange(other.scale_, 1);
         stride_ = std::exchange(other.stride_, 0);
         pixels_ = std::move(other.pixels_);
         other.pixels_.clear();
@@ -82,7 +93,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
 }
 
 bool operator==(const Surface& a, const Surface& b) {
-    if (a.width_ != b.width_ || a.height_ != b.height_)
+    if (a.width_ != b.width_ || a.height_ != b.height_ || a.scale_ != b.scale_)
         return false;
     for (int y = 0; y < a.height_; ++y)
         if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y)))
@@ -105,8 +116,12 @@ void Surface::Reallocate(int stride, int rows, uint32_t fill) {
 }
 
 void Surface::Resize(int width, int height, uint32_t fill) {
-    width = std::max(0, width);
-    height = std::max(0, height);
+    width =
+        static_cast<int>(std::min<int64_t>(int64_t{std::max(0, width)} * scale_, INT32_MAX / 2));
+    height =
+        static_cast<int>(std::min<int64_t>(int64_t{std::max(0, height)} * scale_, INT32_MAX / 2));
+    width -= width % scale_;
+    height -= height % scale_;
     if (width == width_ && height == height_)
         return;
     const auto area = [](int w, int h) { return static_cast<uint64_t>(w) * h; };
@@ -142,8 +157,20 @@ void Surface::Resize(int width, int height, uint32_t fill) {
 }
 
 void Surface::Fill(const TRect& r, uint32_t c) {
+    if (scale_ == 1) {
+        FillDevice(r, c);
+        return;
+    }
     TRect clip;
     if (!IntersectRect(clip, r, Bounds()))
+        return;
+    FillDevice({clip.Left * scale_, clip.Top * scale_, clip.Right * scale_, clip.Bottom * scale_},
+               c);
+}
+
+void Surface::FillDevice(const TRect& r, uint32_t c) {
+    TRect clip;
+    if (!IntersectRect(clip, r, {0, 0, width_, height_}))
         return;
     const auto count = static_cast<std::size_t>(clip.Width());
     for (int y = clip.Top; y < clip.Bottom; ++y)
@@ -151,6 +178,29 @@ void Surface::Fill(const TRect& r, uint32_t c) {
 }
 
 void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
+    if (src.scale_ != scale_) {
+        BlitScaled(src, from, x, y);
+        return;
+    }
+    if (scale_ != 1) {
+        // The same scale: the device rectangles, clipped as the logical ones would be.
+        TRect s;
+        if (!IntersectRect(s, from, src.Bounds()))
+            return;
+        x += s.Left - from.Left;
+        y += s.Top - from.Top;
+        TRect d;
+        if (!IntersectRect(d, kw::Bounds(x, y, s.Width(), s.Height()), Bounds()))
+            return;
+        const int k = scale_;
+        const int sx = (s.Left + (d.Left - x)) * k;
+        const int sy = (s.Top + (d.Top - y)) * k;
+        const int w = d.Width() * k;
+        SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(w) * d.Height() * k;
+        for (int row = 0; row < d.Height() * k; ++row)
+            std::copy_n(src.Row(sy + row) + sx, w, Row(d.Top * k + row) + d.Left * k);
+        return;
+    }
     TRect s;
     if (!IntersectRect(s, from, src.Bounds()))
         return;
@@ -164,6 +214,37 @@ void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
     SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * d.Height();
     for (int row = 0; row < d.Height(); ++row)
         std::copy_n(src.Row(sy + row) + sx, d.Width(), Row(d.Top + row) + d.Left);
+}
+
+void Surface::BlitScaled(const Surface& src, const TRect& from, int x, int y) {
+    TRect s;
+    if (!IntersectRect(s, from, src.Bounds()))
+        return;
+    x += s.Left - from.Left;
+    y += s.Top - from.Top;
+    TRect d;
+    if (!IntersectRect(d, kw::Bounds(x, y, s.Width(), s.Height()), Bounds()))
+        return;
+    // Each device pixel of the destination takes the source's device pixel under its
+    // position in logical coordinates.
+    const int k = scale_;
+    const int j = src.scale_;
+    const int dx0 = d.Left * k, dy0 = d.Top * k;
+    const int64_t sx0 = int64_t{s.Left + (d.Left - x)} * j;
+    const int64_t sy0 = int64_t{s.Top + (d.Top - y)} * j;
+    for (int dy = 0; dy < d.Height() * k; ++dy) {
+        const uint32_t* from_row = src.Row(static_cast<int>(sy0 + int64_t{dy} * j / k));
+        uint32_t* to = Row(dy0 + dy) + dx0;
+        for (int dx = 0; dx < d.Width() * k; ++dx)
+            to[dx] = from_row[sx0 + int64_t{dx} * j / k];
+    }
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * k * d.Height() * k;
+}
+
+Surface Surface::Scaled(int scale) const {
+    Surface out(Width(), Height(), 0, scale);
+    out.Blit(*this, Bounds(), 0, 0);
+    return out;
 }
 
 } // namespace kw

@@ -285,7 +285,7 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
     } else {
         rec->owner = parent ? GetAncestorTopLevel(parent) : 0;
         rec->surface = Surface(SurfaceExtent(rec->rect.Width()), SurfaceExtent(rec->rect.Height()),
-                               GetSysColor(COLOR_WINDOW));
+                               GetSysColor(COLOR_WINDOW), GetDeviceScale());
     }
     WindowRecord& w = *rec;
     s.windows.emplace(h, std::move(rec));
@@ -453,7 +453,7 @@ HWND SetParent(HWND h, HWND newParent) {
     } else {
         w->parent = 0;
         w->surface = Surface(SurfaceExtent(w->rect.Width()), SurfaceExtent(w->rect.Height()),
-                             GetSysColor(COLOR_WINDOW));
+                             GetSysColor(COLOR_WINDOW), GetDeviceScale());
         PlaceInZOrder(*w, HWND_TOP);
     }
     detail::InvalidateAll(h, true);

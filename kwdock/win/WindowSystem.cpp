@@ -11,7 +11,7 @@ State& S() {
     static State state = [] {
         State s;
         const TSize size = ScreenImageSize();
-        s.overlay = Surface(size.cx, size.cy, 0);
+        s.overlay = Surface(size.cx, size.cy, 0, GetDeviceScale());
         return s;
     }();
     return state;
@@ -20,8 +20,10 @@ State& S() {
 void FitScreenImage() {
     auto& overlay = S().overlay;
     const TSize size = ScreenImageSize();
-    if (overlay.Width() != size.cx || overlay.Height() != size.cy) {
-        overlay = Surface(size.cx, size.cy, 0);
+    if (overlay.Width() != size.cx || overlay.Height() != size.cy ||
+        overlay.Scale() != GetDeviceScale()) {
+        overlay = Surface(size.cx, size.cy, 0, GetDeviceScale());
+        S().overlayPainted = {};
         ForgetScreenOverlay();
     }
 }

@@ -102,6 +102,7 @@ struct State {
     UINT_PTR nextTimerId = 0x1000;
     bool advancing = false;
     Surface overlay;                     // XOR mask over the screen: what screen contexts painted
+    TRect overlayPainted;                // holds every non-zero pixel of the overlay
     std::vector<ScreenOutline> outlines; // focus outlines drawn there, XOR-ed on top of it
     Surface overlayView;                 // both layers, built when asked for
     std::vector<TRect> overlayChanges;   // screen rectangles changed since last taken

@@ -531,7 +531,8 @@ std::optional<Violation> World::Check() const {
     if (!InRange(form_->BoundsRect()))
         return Violation{"range form", "the form at " + RectText(form_->BoundsRect())};
 
-    // Bars that share rows: no two of one parent overlap, and each that shows along its
+    // Bars that share rows: no two at one edge of one parent overlap (rows deeper than the
+    // parent reach over other edges' as plain bars do), and each that shows along its
     // edge lies inside its parent's client area there (across it, rows deeper than the
     // parent go past it, and where other controls took the whole area the row has no length).
     for (size_t i = 0; i < bars.size(); ++i) {
@@ -550,7 +551,8 @@ std::optional<Violation> World::Check() const {
                                                            RectText(client)};
         for (size_t j = i + 1; j < bars.size(); ++j) {
             TkwDockBar* other = bars[j];
-            if (!other->EdgeRows() || !other->Visible() || other->Parent() != a->Parent())
+            if (!other->EdgeRows() || !other->Visible() || other->Parent() != a->Parent() ||
+                other->Dock() != a->Dock())
                 continue;
             TRect common;
             if (IntersectRect(common, b, other->BoundsRect()))

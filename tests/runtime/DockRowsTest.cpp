@@ -4,9 +4,11 @@
 
 #include "BarScreenProbe.h"
 #include "DockBarTestSupport.h"
+#include "kwdock/controls/ControlClasses.h"
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/runtime/kwDockBrRows.h"
+#include "kwdock/stream/TextForm.h"
 #include "kwdock/win/Input.h"
 
 #include <cstdlib>
@@ -158,6 +160,31 @@ TEST_F(DockRowsTest, DockRowAndDockPosAreStoredOnlyWhenSet) {
     EXPECT_EQ(a->DockPos(), 0);
 }
 
+// The designer moves a control by its bounds; a bar in rows takes the row and offset there,
+// and the stored form keeps them.
+TEST_F(DockRowsTest, ABarMovedAtDesignTimeIsStoredWithItsRowAndOffset) {
+    RegisterControlClasses();
+    RegisterDockBarClasses();
+    form->SetName("Form1");
+    form->SetDesigning(true);
+    TestBar* a = RowBar(2);
+    TestBar* b = RowBar(2);
+    a->SetName("A");
+    b->SetName("B");
+    ASSERT_TRUE(b->Designing());
+    ASSERT_EQ(b->Left(), a->Width()) << "side by side in the first row";
+    const int h = a->Height();
+    b->SetBounds(120, h + 6, b->Width(), b->Height()); // dropped below the first row
+    ProcessPendingMessages();
+    EXPECT_EQ(b->DockRow(), 1);
+    EXPECT_EQ(b->DockPos(), 120);
+    EXPECT_EQ(b->BoundsRect(), Bounds(120, h, a->Width(), h));
+    const std::string text = WriteComponentText(form);
+    EXPECT_NE(text.find("DockRow = 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("DockPos = 120"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DockRow = 0"), std::string::npos) << "the default is left out";
+}
+
 // --- Drops by the mouse ----------------------------------------------------------------
 
 class DockRowsDragTest : public DockRowsTest {
@@ -262,6 +289,12 @@ TEST_F(DockRowsDragTest, TheOutlineShowsTheBarsPlaceInTheRow) {
     expected = Bounds(38, a->Height(), c->Width(), c->Height());
     OffsetRect(expected, origin.X, origin.Y);
     EXPECT_EQ(OutlineOnScreen().rect, expected);
+    // Over a's first half: the outline before a, and a's outline where it would move.
+    const TPoint r = form->ClientToScreen(TPoint{7, a->Height() / 2});
+    InjectMouseMove(r.X, r.Y);
+    expected = Bounds(5, 0, c->Width() + a->Width(), a->Height());
+    OffsetRect(expected, origin.X, origin.Y);
+    EXPECT_EQ(OutlineOnScreen().rect, expected) << "the bar moved aside is shown";
     c->CancelDrag();
     EXPECT_EQ(OverlayChangedPixels(), 0u);
     EXPECT_EQ(c->DockPos(), 450) << "a cancelled drag moves nothing";

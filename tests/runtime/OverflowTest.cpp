@@ -130,6 +130,13 @@ TEST_F(OverflowTest, TheChevronsMenuListsTheHiddenToolsAndRunsTheirClicks) {
     ASSERT_GE(hidden.size(), 3u);
     tools[5]->SetCaption("&Last");
     tools[4]->SetEnabled(false);
+    TBitmap red;
+    red.SetSize(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            red.Pixels().SetPixel(x, y, 0x0000FFu);
+    red.Pixels().SetPixel(0, 15, 0xFFFFFFu); // the transparent colour, as buttons read it
+    tools[5]->SetGlyph(&red);
     std::vector<std::string> clicked;
     for (TSpeedButton* t : tools)
         t->OnClick() = [&clicked](TObject* s) {
@@ -154,6 +161,12 @@ TEST_F(OverflowTest, TheChevronsMenuListsTheHiddenToolsAndRunsTheirClicks) {
         EXPECT_EQ(menu->Items(i).Enabled(), tool->Enabled());
     }
     EXPECT_EQ(menu->Items(menu->Count() - 1).Caption(), "&Last") << "a caption wins over a hint";
+    ASSERT_NE(menu->Items(menu->Count() - 1).Glyph(), nullptr) << "the tool's glyph comes along";
+    EXPECT_EQ(menu->Items(0).Glyph(), nullptr);
+    ProcessPendingMessages();
+    const TRect last = menu->ItemScreenRect(menu->Count() - 1);
+    EXPECT_EQ(ComposeScreen().Pixel(last.Left + 10, last.Top + 10) & 0xFFFFFFu, 0x0000FFu)
+        << "the glyph is drawn before the caption";
     EXPECT_FALSE(menu->Items(menu->Count() - 2).Enabled());
 
     // A click on a disabled entry does nothing; on another it runs that tool's OnClick.

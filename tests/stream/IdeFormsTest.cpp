@@ -38,16 +38,28 @@ TEST_F(IdeForms, ReadsBomDesignTimePpiUnicodeNamesCodePageTextAndCtrlZ) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Caption(), "Din\xC3\xA2mico\xE2\x80\xA6");
 
-    // Written back in ASCII, and read again to the same text.
-    const std::string written = WriteComponentText(form);
-    EXPECT_NE(written.find("Caption = 'Cadastro de usu'#225'rios'"), std::string::npos) << written;
-    EXPECT_NE(written.find("object ButtonDin\xC3\xA2mico: TTestButton"), std::string::npos);
-    // The UTF-8 name makes it a UTF-8 file with its byte order mark; ASCII needs none.
+    // Written back as read, byte for byte; a caption set anew is written in ASCII.
+    EXPECT_EQ(WriteComponentText(form), text);
+    form->SetCaption("Cadastro de usu\xC3\xA1rios!");
+    const std::string old = "Caption = 'Cadastro de usu\xE1rios'";
+    std::string expected = text;
+    expected.replace(expected.find(old), old.size(), "Caption = 'Cadastro de usu'#225'rios!'");
+    EXPECT_EQ(WriteComponentText(form), expected);
+
+    // A form made in code: the UTF-8 name makes it a UTF-8 file with its byte order mark;
+    // ASCII needs none.
+    TOwnedPtr<TComponent> made(new TTestForm(nullptr));
+    made->SetName("Cadastro");
+    auto* b = new TTestButton(made.get());
+    b->SetName("ButtonDin\xC3\xA2mico");
+    b->SetParentComponent(made.get());
+    const std::string written = WriteComponentText(made.get());
     EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF"
-                                    "object Cadastro: TTestForm"));
-    button->SetName("ButtonDinamico");
-    EXPECT_TRUE(WriteComponentText(form).starts_with("object Cadastro: TTestForm"));
-    button->SetName("ButtonDin\xC3\xA2mico");
+                                    "object Cadastro: TTestForm"))
+        << written;
+    b->SetName("ButtonDinamico");
+    EXPECT_TRUE(WriteComponentText(made.get()).starts_with("object Cadastro: TTestForm"));
+    b->SetName("ButtonDin\xC3\xA2mico");
     TOwnedPtr<TComponent> again(ReadComponentText(written, nullptr));
     EXPECT_EQ(WriteComponentText(again.get()), written);
 }

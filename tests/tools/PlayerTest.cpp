@@ -162,14 +162,68 @@ TEST_F(PlayerTest, FormsThatCannotBeReadAreErrors) {
     TPlayOptions options;
     options.FormPath = (dir_ / "missing.dfm").string();
     EXPECT_EQ(RunPlay(options, log_), kExitError);
+    // A value that cannot be read is a warning by default and an error with --strict.
     options.FormPath = Write("bad.dfm", "object F: TForm\n  Left = 'x'\nend\n").string();
+    log_.str("");
+    EXPECT_EQ(RunPlay(options, log_), kExitOk);
+    EXPECT_NE(log_.str().find("bad.dfm:2: warning: "), std::string::npos) << log_.str();
+    options.Strict = true;
     log_.str("");
     EXPECT_EQ(RunPlay(options, log_), kExitError);
     EXPECT_NE(log_.str().find("bad.dfm:2:"), std::string::npos) << log_.str();
+    EXPECT_EQ(log_.str().find("warning"), std::string::npos) << log_.str();
     options.FormPath = Write("panel.dfm", "object P: TPanel\nend\n").string();
     log_.str("");
     EXPECT_EQ(RunPlay(options, log_), kExitError);
     EXPECT_NE(log_.str().find("not a form"), std::string::npos) << log_.str();
+}
+
+TEST_F(PlayerTest, ForeignFormsOpenWithWarningsAndSaveBackWhatTheScriptChanged) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* change; // a script line, the line it adds to the file and where
+        const char* added;
+        const char* before;
+    } cases[] = {
+        {"data.dfm",
+         "object Data1: TData1\r\n  OldCreateOrder = False\r\n  Height = 150\r\n"
+         "  Width = 215\r\n  object Query1: TQuery\r\n    Left = 24\r\n    Top = 16\r\n"
+         "  end\r\nend\r\n",
+         "set Data1.Tag = 7", "  Tag = 7\r\n", "  object Query1"},
+        {"frame.dfm",
+         "object Frame1: TFrame1\n  Left = 0\n  Top = 0\n  Width = 200\n  Height = 90\n"
+         "  TabOrder = 0\n  object Grid1: TStringGrid\n    Left = 8\n    Top = 8\n"
+         "    Width = 120\n    Height = 60\n  end\nend\n",
+         "set Frame1.Tag = 7", "  Tag = 7\n", "  Left = 0"},
+        {"form.dfm",
+         "object Form1: TForm1\n  Left = 10\n  Top = 10\n  Caption = 'Form1'\n"
+         "  ClientHeight = 120\n  ClientWidth = 200\n  Position = poScreenCenter\n"
+         "  OnCreate = FormCreate\nend\n",
+         "set Form1.Tag = 7", "  Tag = 7\n", "  Left = 10"},
+    };
+    for (const Case& c : cases) {
+        TPlayOptions options;
+        options.FormPath = Write(c.name, c.text).string();
+        const fs::path same = dir_ / (std::string("same-") + c.name);
+        const fs::path changed = dir_ / (std::string("changed-") + c.name);
+        options.ScriptPath = Write("script.kws", "save " + same.string() + "\n" + c.change +
+                                                     "\nsave " + changed.string() + "\n")
+                                 .string();
+        log_.str("");
+        EXPECT_EQ(RunPlay(options, log_), kExitOk) << c.name << ": " << log_.str();
+        EXPECT_NE(log_.str().find(std::string(c.name) + ":1: warning: Class "), std::string::npos)
+            << log_.str();
+        EXPECT_EQ(ReadAll(same), c.text) << c.name;
+        std::string expected = c.text;
+        expected.insert(expected.find(c.before), c.added);
+        EXPECT_EQ(ReadAll(changed), expected) << c.name;
+        // Strict, the unknown root class is an error again.
+        options.Strict = true;
+        log_.str("");
+        EXPECT_EQ(RunPlay(options, log_), kExitError) << c.name;
+        EXPECT_NE(log_.str().find("not found"), std::string::npos) << log_.str();
+    }
 }
 
 TEST_F(PlayerTest, SetTakesStoredFormValuesIncludingNestedOnes) {
@@ -389,6 +443,7 @@ TEST_F(PlayerTest, FormMessagesNameTheFileAndTheLineOnce) {
     options.FormPath = Write("bad.dfm", "\xEF\xBB\xBFobject F: TForm\n  object B: TkwDockBar\n"
                                         "    Dock = dkSideways\n  end\nend\n")
                            .string();
+    options.Strict = true;
     EXPECT_EQ(RunPlay(options, log_), kExitError);
     const std::string message = log_.str();
     EXPECT_EQ(message.rfind("kwplay: " + options.FormPath + ":3: ", 0), 0u) << message;

@@ -444,6 +444,10 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.Headless = true;
         } else if (a == "--desktop") {
             o.Desktop = true;
+        } else if (a == "--strict") {
+            o.Strict = true;
+        } else if (a == "--root-class") {
+            o.RootClass = value();
         } else if (a == "--screen") {
             const std::string& s = value();
             const size_t x = s.find('x');
@@ -470,7 +474,8 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
-           "                [--headless | --desktop] [--screen WxH] [FORM]\n";
+           "                [--headless | --desktop] [--screen WxH] [--strict]\n"
+           "                [--root-class TForm|TDataModule|TFrame] [FORM]\n";
 }
 
 int RunDesignScript(const TDesignOptions& options, std::ostream& log) {

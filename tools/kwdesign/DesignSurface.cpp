@@ -1,6 +1,7 @@
 #include "tools/kwdesign/DesignSurface.h"
 
 #include "kwdock/controls/Forms.h"
+#include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
@@ -746,6 +747,9 @@ void TDesignSurface::Paste(const std::string& text) {
                 std::string name = line.substr(at + 7, colon - at - 7);
                 std::string cls = line.substr(colon + 1);
                 cls.erase(0, cls.find_first_not_of(' '));
+                // The form may hold placeholders, but none are made from pasted text.
+                if (!FindClass(cls.substr(0, cls.find_first_of(" \r"))))
+                    throw EReadError("Class " + cls + " not found");
                 if (used.count(UpperCase(name))) {
                     const std::string base = ClassBaseName(cls);
                     for (int n = 1;; ++n)
@@ -826,7 +830,11 @@ void TDesignSurface::Undo() {
 
 void TDesignSurface::Reload(const std::string& text, const std::vector<std::string>& select) {
     // Read first: a text that cannot be read leaves the form as it is.
-    TComponent* root = ReadComponentText(text, nullptr, {.Designing = true});
+    // The text is this designer's own, placeholders of classes it lacks included.
+    ReadOptions read;
+    read.Designing = true;
+    read.Lenient = true;
+    TComponent* root = ReadComponentText(text, nullptr, read);
     auto* form = dynamic_cast<TCustomForm*>(root);
     if (!form) {
         root->Free();
@@ -846,6 +854,7 @@ void TDesignSurface::Reload(const std::string& text, const std::vector<std::stri
     }
     Adopt(form);
     form->Show();
+    RebaseStoredText(form);
     std::vector<TComponent*> s;
     for (const std::string& name : select)
         if (TComponent* c = SameText(name, form->Name()) ? form : form->FindComponent(name))

@@ -53,6 +53,8 @@ void DrawPointerGlyph(TBitmap& glyph) {
 
 TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : log_(log) {
     ResetWindowSystem();
+    strict_ = options.Strict;
+    rootClass_ = options.RootClass;
     InstallCaptionTextPainter();
     SetSystemMetric(SM_CXSCREEN, options.ScreenWidth);
     SetSystemMetric(SM_CYSCREEN, options.ScreenHeight);
@@ -280,14 +282,25 @@ void TDesignerApp::NewForm() {
 void TDesignerApp::OpenForm(const std::string& path) {
     if (path.empty())
         throw EFileError("Type the name of the form's file first");
-    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, {.Designing = true}));
+    ReadOptions read;
+    read.Designing = true;
+    read.Lenient = !strict_;
+    read.RootClass = rootClass_;
+    std::vector<TReadWarning> warnings;
+    read.Warnings = &warnings;
+    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, read));
     if (!dynamic_cast<TCustomForm*>(root.get()))
-        throw EReadError(path + " holds a " + root->ClassName() + ", not a form");
+        throw EReadError(path + " holds a " + root->ClassName() +
+                         ", not a form (--root-class TForm opens it as one)");
     TOwnedPtr<TCustomForm> form(static_cast<TCustomForm*>(root.release()));
+    for (const TReadWarning& w : warnings)
+        log_ << w.Text() << "\n";
     fileName_ = path;
     if (fileEdit_)
         fileEdit_->SetText(path);
     SetSurface(std::move(form));
+    // Showing it on the surface is the designer's doing, not a change to save.
+    RebaseStoredText(surface_->Form());
 }
 
 void TDesignerApp::SaveForm(const std::string& path) {

@@ -36,6 +36,10 @@ struct TDesignOptions {
     bool Desktop = false; // live: the whole screen in one X11 window (--desktop)
     int ScreenWidth = 1024;
     int ScreenHeight = 768;
+    // Forms of other programs open with placeholders (warnings in the log); --strict
+    // refuses them. --root-class names the class of a root this program lacks.
+    bool Strict = false;
+    std::string RootClass;
 };
 
 class TDesignerApp {
@@ -102,6 +106,8 @@ class TDesignerApp {
     TOwnedPtr<TDesignSurface> surface_; // a component: freed by Free, never deleted
     std::string fileName_;
     bool closeWarned_ = false; // a close with unsaved changes was refused once
+    bool strict_ = false;
+    std::string rootClass_;
 };
 
 } // namespace kw
