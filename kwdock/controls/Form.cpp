@@ -1,3 +1,4 @@
+#include "kwdock/controls/FocusPanes.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/TypeInfo.h"
@@ -94,6 +95,7 @@ void TCustomForm::Destroy() {
         }
     }
     SetMenu(nullptr);
+    ForgetFocusPanes(this);
     Screen->RemoveForm(this);
     Application->ForgetForm(this);
     canvas_->FreeHandle();
@@ -337,6 +339,9 @@ void TCustomForm::Dispatch(TMessage& message) {
     case WM_ACTIVATE:
         WMActivate(message);
         break;
+    case CM_DIALOGKEY:
+        CMDialogKey(message);
+        break;
     case CM_TEXTCHANGED:
         CMTextChanged(message);
         break;
@@ -383,9 +388,15 @@ void TCustomForm::WMSize(TMessage& message) {
 
 void TCustomForm::WMActivate(TMessage& message) {
     DefaultHandler(message);
-    if (TWMActivate(message).Active() == WA_INACTIVE)
+    const TWMActivate m(message);
+    if (m.Active() == WA_INACTIVE) {
         onDeactivate_(this);
-    else
+        return;
+    }
+    auto alive = AliveToken();
+    if (!m.Minimized())
+        RestoreFocus();
+    if (*alive)
         onActivate_(this);
 }
 
@@ -398,6 +409,15 @@ void TCustomForm::CMTextChanged(TMessage& message) {
 const TClassInfo& TForm::StaticClass() {
     return DescribeClass<TForm>("TForm", TCustomForm::StaticClass(), [](auto& b) {
         b.Creatable();
+        b.Component(
+            "ActiveControl", [](const TForm& f) -> TComponent* { return f.ActiveControl(); },
+            [](TForm& f, TComponent* c) {
+                auto* control = dynamic_cast<TWinControl*>(c);
+                if (c && !control)
+                    throw EInvalidOperation("ActiveControl '" + c->Name() +
+                                            "' is not a windowed control");
+                f.SetActiveControl(control);
+            });
         b.Bool("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(1);
         b.SetOf("BorderIcons", BorderIconNames(), &TForm::BorderIcons, &TForm::SetBorderIcons)
             .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Mask());
@@ -412,6 +432,7 @@ const TClassInfo& TForm::StaticClass() {
         PublishCtl3D(b);
         PublishEnabled(b);
         PublishFont(b);
+        b.Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(0);
         PublishParentFont(b, false);
         PublishPopupMenu(b);
         PublishShowHint(b);
@@ -421,7 +442,6 @@ const TClassInfo& TForm::StaticClass() {
         // What stored forms hold besides (FormProperties.cpp); defaults a new form keeps.
         b.Enum("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
             .Default(static_cast<int>(fsNormal));
-        b.Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(0);
         b.Component("Menu", &TForm::Menu, &TForm::SetMenu);
         b.Enum("Position", PositionNames(), &TForm::Position, &TForm::SetPosition)
             .Default(static_cast<int>(poDesigned));

@@ -90,6 +90,23 @@ class TCustomForm : public TWinControl {
     bool Showing() const override;
     std::vector<TComponent*> GetChildren(TComponent* root) const override;
 
+    // Keyboard focus inside the form (FormFocus.cpp). ActiveControl is the control that has
+    // the focus, or had it when the form was last active: activating the form gives it back.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // The form sees every key before the focused control does.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The next (or previous) control after `current` in tab order, into and out of
+    // containers, wrapping; with checkTabStop only controls whose TabStop is set. Null when
+    // none can take the focus.
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+    void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+    // A window inside the form took the focus (raises OnExit / OnEnter along the way).
+    void FocusedControlChanged(TWinControl* control);
+    // `control` is being freed, hidden or disabled: the memory goes to the next control.
+    void ControlLeaving(TWinControl* control);
+
     TCloseEvent& OnClose() { return onClose_; }
     TNotifyEvent& OnShow() { return onShow_; }
     TNotifyEvent& OnHide() { return onHide_; }
@@ -105,8 +122,6 @@ class TCustomForm : public TWinControl {
     void SetPosition(TPosition value) { position_ = value; }
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
-    bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool value) { keyPreview_ = value; }
     TComponent* Menu() const { return menu_; }
     void SetMenu(TComponent* value);
     bool Scaled() const { return scaled_; }
@@ -147,9 +162,12 @@ class TCustomForm : public TWinControl {
     void WMSize(TMessage& message);
     void WMActivate(TMessage& message);
     void CMTextChanged(TMessage& message);
+    void CMDialogKey(TMessage& message);
 
   private:
     void Init();
+    void RestoreFocus();
+    bool CyclePanes(bool forward);
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
@@ -158,11 +176,13 @@ class TCustomForm : public TWinControl {
     TControlScrollBar horzScrollBar_{sbHorizontal};
     TControlScrollBar vertScrollBar_{sbVertical};
     std::unique_ptr<TControlCanvas> canvas_;
-    bool showingWindow_ = false; // guards UpdateShowing against re-entry
+    bool showingWindow_ = false;           // guards UpdateShowing against re-entry
+    TWinControl* activeControl_ = nullptr; // inside this form, or null
+    TWinControl* paneReturn_ = nullptr;    // last focused control outside the focus panes
+    bool keyPreview_ = false;
 
     TPosition position_ = poDesigned;
     TFormStyle formStyle_ = fsNormal;
-    bool keyPreview_ = false;
     TComponent* menu_ = nullptr; // linked with FreeNotification
     bool scaled_ = true;
     int pixelsPerInch_ = kScreenPixelsPerInch;

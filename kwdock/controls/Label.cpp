@@ -1,6 +1,8 @@
 #include "kwdock/controls/AccelText.h"
+#include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
 
 namespace kw {
@@ -17,6 +19,15 @@ const TClassInfo& TLabel::StaticClass() {
         PublishDragCursor(b);
         PublishDragMode(b);
         PublishEnabled(b);
+        b.Component(
+            "FocusControl", [](const TLabel& l) -> TComponent* { return l.FocusControl(); },
+            [](TLabel& l, TComponent* c) {
+                auto* control = dynamic_cast<TWinControl*>(c);
+                if (c && !control)
+                    throw EInvalidOperation("FocusControl '" + c->Name() +
+                                            "' is not a windowed control");
+                l.SetFocusControl(control);
+            });
         PublishFont(b);
         PublishParentColor(b, true);
         PublishParentFont(b);
@@ -69,6 +80,31 @@ void TLabel::SetShowAccelChar(bool value) {
 
 std::string TLabel::ShownCaption() const {
     return showAccelChar_ ? StripAccel(Caption()) : Caption();
+}
+
+void TLabel::SetFocusControl(TWinControl* value) {
+    if (value == focusControl_)
+        return;
+    if (focusControl_)
+        focusControl_->RemoveFreeNotification(this);
+    focusControl_ = value;
+    if (value)
+        value->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == focusControl_)
+        focusControl_ = nullptr;
+    inherited::Notification(component, operation);
+}
+
+void TLabel::CMDialogChar(TMessage& message) {
+    if (focusControl_ && showAccelChar_ && Enabled() &&
+        IsAccel(static_cast<char32_t>(message.WParam), Caption()) &&
+        focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
+        message.Result = 1;
+    }
 }
 
 void TLabel::Loaded() {
@@ -124,6 +160,9 @@ void TLabel::Dispatch(TMessage& message) {
         break;
     case CM_FONTCHANGED:
         CMFontChanged(message);
+        break;
+    case CM_DIALOGCHAR:
+        CMDialogChar(message);
         break;
     default:
         inherited::Dispatch(message);

@@ -1,6 +1,6 @@
 #pragma once
 // TLabel: text drawn on its parent in its Font, aligned, optionally sized to the text and
-// transparent.
+// transparent. Its caption's access key ("&Name") gives the focus to FocusControl.
 
 #include "kwdock/controls/Controls.h"
 
@@ -24,12 +24,16 @@ class TLabel : public TGraphicControl {
     // shows as it is.
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool value);
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* value);
     // A label read from a stored form sizes itself once it is loaded.
     void Loaded() override;
 
   protected:
     void Paint() override;
     void Dispatch(TMessage& message) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void CMDialogChar(TMessage& message);
     void CMTextChanged(TMessage& message);
     void CMFontChanged(TMessage& message);
     void AdjustBounds();
@@ -39,6 +43,7 @@ class TLabel : public TGraphicControl {
     TAlignment alignment_ = taLeftJustify;
     bool autoSize_ = true;
     bool showAccelChar_ = true;
+    TWinControl* focusControl_ = nullptr;
 };
 
 } // namespace kw

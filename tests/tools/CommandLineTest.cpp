@@ -55,7 +55,8 @@ TEST(CommandLineTest, HelpAndVersionNeedNoForm) {
     // Every command of the script language is listed with its arguments.
     for (const char* usage :
          {"drag X1 Y1 X2 Y2 [STEPS]", "drag-edge NAME EDGE DX DY [STEPS]", "click-close NAME",
-          "expect-events", "log-events", "key KEY", "verb NAME INDEX", "--set", "--ini-dir DIR"})
+          "expect-events", "log-events", "key [ctrl+][shift+][alt+]KEY", "verb NAME INDEX", "--set",
+          "--ini-dir DIR"})
         EXPECT_NE(help.find(usage), std::string::npos) << usage;
     EXPECT_EQ(VersionText().rfind("kwplay ", 0), 0u);
 }
