@@ -76,6 +76,8 @@ int Bake(const std::string& source, const std::string& output, const fs::path& i
                 label->SetAutoSize(true);
             }
         }
+        // Written in the writer's own layout, not as the source spells it.
+        ForgetStoredText(root);
         WriteComponentTextFile(root, output);
     } catch (...) {
         root->Free();

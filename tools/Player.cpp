@@ -37,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -475,8 +476,8 @@ TPoint TPlayer::Part(const TScriptCommand& cmd, LRESULT code) const {
                         " part that a press reaches");
 }
 
-void TPlayer::PressKey(const std::string& key) {
-    static constexpr std::array<std::pair<std::string_view, UINT>, 18> kKeys{{
+void TPlayer::PressKey(const std::string& spec) {
+    static constexpr std::array<std::pair<std::string_view, UINT>, 17> kKeys{{
         {"Escape", VK_ESCAPE},
         {"Esc", VK_ESCAPE},
         {"Enter", VK_RETURN},
@@ -494,21 +495,48 @@ void TPlayer::PressKey(const std::string& key) {
         {"End", VK_END},
         {"PageUp", VK_PRIOR},
         {"PageDown", VK_NEXT},
-        {"F1", VK_F1},
     }};
-    for (const auto& [name, vk] : kKeys)
-        if (SameText(name, key)) {
-            InjectKeyPress(vk);
-            return;
-        }
-    // A letter or digit is its own key code (the upper-case letter).
-    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) {
-        InjectKeyPress(static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[0]))));
-        return;
+    static constexpr std::array<std::pair<std::string_view, UINT>, 3> kModifiers{{
+        {"ctrl+", VK_CONTROL},
+        {"shift+", VK_SHIFT},
+        {"alt+", VK_MENU},
+    }};
+    // Modifiers held around the key, as in ctrl+shift+M.
+    std::vector<UINT> held;
+    std::string_view key = spec;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, vk] : kModifiers)
+            if (key.size() > prefix.size() && SameText(key.substr(0, prefix.size()), prefix)) {
+                held.push_back(vk);
+                key.remove_prefix(prefix.size());
+                more = true;
+            }
     }
-    throw EConvertError("no key named '" + key +
-                        "' (Escape, Enter, Tab, Space, Backspace, Delete, Insert, the arrows "
-                        "Left/Right/Up/Down, Home, End, PageUp, PageDown, F1, A..Z, 0..9)");
+    std::optional<UINT> code;
+    for (const auto& [name, vk] : kKeys)
+        if (SameText(name, key))
+            code = vk;
+    if (!code && key.size() >= 2 && key.size() <= 3 && (key[0] == 'F' || key[0] == 'f')) {
+        int n = 0;
+        for (char ch : key.substr(1))
+            n = std::isdigit(static_cast<unsigned char>(ch)) ? n * 10 + (ch - '0') : -100;
+        if (n >= 1 && n <= 12)
+            code = VK_F1 + static_cast<UINT>(n - 1);
+    }
+    // A letter or digit is its own key code (the upper-case letter).
+    if (!code && key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+        code = static_cast<UINT>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (!code)
+        throw EConvertError("no key named '" + spec +
+                            "' (Escape, Enter, Tab, Space, Backspace, Delete, Insert, the arrows "
+                            "Left/Right/Up/Down, Home, End, PageUp, PageDown, F1..F12, A..Z, "
+                            "0..9, after ctrl+, shift+ or alt+)");
+    for (UINT m : held)
+        InjectKey(m, true);
+    InjectKeyPress(*code);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        InjectKey(*it, false);
 }
 
 void TPlayer::ExpectEvents(const TScriptCommand& cmd) {

@@ -20,6 +20,7 @@ struct TValue {
     int64_t Ord = 0;
     std::string Str;
     std::vector<uint8_t> Bytes;
+    std::vector<std::string> Lines;
     TComponent* Comp = nullptr;
 };
 
@@ -71,6 +72,12 @@ std::string Format(const TPropInfo& info, const TValue& v) {
         return v.Comp->Name().empty() ? "(" + v.Comp->ClassName() + ")" : v.Comp->Name();
     case TPropKind::Binary:
         return FormatTextBinary(v.Bytes, 0);
+    case TPropKind::StringList: {
+        std::string s = "(";
+        for (const std::string& line : v.Lines)
+            s += (s.size() > 1 ? " " : "") + FormatTextString(line, 0);
+        return s + ")";
+    }
     case TPropKind::Class:
         break;
     }
@@ -92,6 +99,10 @@ TValue Get(const TObject& target, const TPropInfo& info) {
     case TPropKind::Binary:
         if (info.GetBytes)
             v.Bytes = info.GetBytes(target);
+        break;
+    case TPropKind::StringList:
+        if (info.GetStrings)
+            v.Lines = info.GetStrings(target);
         break;
     case TPropKind::Class:
         break;
@@ -215,6 +226,15 @@ TValue Parse(const TPropInfo& info, std::string_view text, TComponent* root) {
             Fail(wrong + "binary data {...} expected");
         v.Bytes = tv.Bytes;
         return v;
+    case TPropKind::StringList:
+        if (tv.Kind != T::List)
+            Fail(wrong + "a list of strings ('a' 'b') expected");
+        for (const TTextValue& item : tv.Items) {
+            if (item.Kind != T::String)
+                Fail(wrong + "a list of strings ('a' 'b') expected");
+            v.Lines.push_back(item.Text);
+        }
+        return v;
     case TPropKind::Class:
         Fail(info.Name + " is an object: name one of its properties (" + info.Name + ".Name)");
     }
@@ -288,6 +308,11 @@ void AssignProperty(TObject& target, const TPropInfo& info, std::string_view tex
         if (!info.SetBytes)
             Fail(info.Name + " is read-only");
         info.SetBytes(target, v.Bytes);
+        return;
+    case TPropKind::StringList:
+        if (!info.SetStrings)
+            Fail(info.Name + " is read-only");
+        info.SetStrings(target, v.Lines);
         return;
     case TPropKind::Class:
         return;

@@ -55,9 +55,9 @@ constexpr std::array<TOpSpelling, 31> kOps{{
     {"drag-edge", TScriptOp::DragEdge, "drag-edge NAME EDGE DX DY [STEPS]",
      "sizes the window by an edge: left, right, top, bottom, topleft, topright, "
      "bottomleft, bottomright"},
-    {"key", TScriptOp::Key, "key KEY",
-     "presses and releases a key (Escape, Enter, Tab, Space, arrows, A..Z, 0..9) on the "
-     "focused or active window"},
+    {"key", TScriptOp::Key, "key [ctrl+][shift+][alt+]KEY",
+     "presses and releases a key (Escape, Enter, Tab, Space, arrows, Home, End, F1..F12, "
+     "A..Z, 0..9) with the modifiers held, on the focused or active window"},
     {"expect-events", TScriptOp::ExpectEvents, "expect-events [NAME.EVENT, ...]",
      "checks the events raised since the last check (none when the list is empty)"},
     {"clear-events", TScriptOp::ClearEvents, "clear-events", "empties the event log"},

@@ -447,6 +447,9 @@ class TWinControl : public TControl {
     TKeyEvent& OnKeyDown() { return onKeyDown_; }
     TKeyEvent& OnKeyUp() { return onKeyUp_; }
     TKeyPressEvent& OnKeyPress() { return onKeyPress_; }
+    // The focus came into or left the control, within its form.
+    TNotifyEvent& OnEnter() { return onEnter_; }
+    TNotifyEvent& OnExit() { return onExit_; }
 
   protected:
     void Destroy() override;
@@ -479,6 +482,8 @@ class TWinControl : public TControl {
     virtual void KeyDown(UINT& key, TShiftState shift);
     virtual void KeyUp(UINT& key, TShiftState shift);
     virtual void KeyPress(char32_t& key);
+    virtual void DoEnter();
+    virtual void DoExit();
 
     void WMPaint(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
@@ -505,6 +510,16 @@ class TWinControl : public TControl {
     bool IsControlMouseMsg(TMessage& message);
     void MainWndProc(TMessage& message);
     void CreateChildHandles();
+    // The key pipeline around the control's own handling (FormKeys.cpp): the form's
+    // preview first, then the control, then what the form does with a key left over.
+    // True when the key was taken and the default handling is skipped.
+    bool DoKeyDown(TMessage& message);
+    bool DoKeyUp(TMessage& message);
+    bool DoKeyPress(TMessage& message);
+    // Offers CM_DIALOGKEY / CM_DIALOGCHAR to the children until one takes it.
+    void BroadcastDialogMessage(TMessage& message);
+    // The form's memory of the focus leaves this control (freed, hidden, disabled).
+    void LeaveFormFocus();
     // Lets go of the window and its procedure, whichever way the window went.
     void ForgetHandle();
     [[noreturn]] static void ControlIndexError(int index);
@@ -528,6 +543,8 @@ class TWinControl : public TControl {
     TKeyEvent onKeyDown_;
     TKeyEvent onKeyUp_;
     TKeyPressEvent onKeyPress_;
+    TNotifyEvent onEnter_;
+    TNotifyEvent onExit_;
 };
 
 inline TWinControl* TControl::AsWinControl() {

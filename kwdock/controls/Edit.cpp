@@ -71,6 +71,8 @@ const TClassInfo& TEdit::StaticClass() {
         b.Str("Text", &TEdit::Text, &TEdit::SetText);
         PublishVisible(b);
         b.Event("OnChange", &TEdit::OnChange);
+        b.Event("OnEnter", &TEdit::OnEnter);
+        b.Event("OnExit", &TEdit::OnExit);
         PublishMouseEvents(b);
     });
 }

@@ -1,3 +1,4 @@
+#include "kwdock/controls/FocusPanes.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/TypeInfo.h"
@@ -86,6 +87,15 @@ void TCustomForm::Init() {
 }
 
 void TCustomForm::Destroy() {
+    if (!Designing()) {
+        try {
+            onDestroy_(this);
+        } catch (...) {
+            Application->HandleException(this);
+        }
+    }
+    SetMenu(nullptr);
+    ForgetFocusPanes(this);
     Screen->RemoveForm(this);
     Application->ForgetForm(this);
     canvas_->FreeHandle();
@@ -154,6 +164,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     }
     if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
         params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (formStyle_ == fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::CreateWnd() {
@@ -206,6 +218,7 @@ void TCustomForm::UpdateShowing() {
                 Application->DeferShow(this);
                 return;
             }
+        PlaceOnFirstShow();
         const HWND h = Handle(); // creating the window shows it again through here
         if (!*alive || !h || IsWindowVisible(h))
             return;
@@ -241,6 +254,8 @@ void TCustomForm::SetWindowState(TWindowState value) {
 void TCustomForm::Close() {
     TCloseAction action = caHide;
     auto alive = AliveToken();
+    if (!CloseQuery() || !*alive)
+        return;
     DoClose(action);
     if (!*alive || action == caNone)
         return;
@@ -324,6 +339,9 @@ void TCustomForm::Dispatch(TMessage& message) {
     case WM_ACTIVATE:
         WMActivate(message);
         break;
+    case CM_DIALOGKEY:
+        CMDialogKey(message);
+        break;
     case CM_TEXTCHANGED:
         CMTextChanged(message);
         break;
@@ -370,9 +388,15 @@ void TCustomForm::WMSize(TMessage& message) {
 
 void TCustomForm::WMActivate(TMessage& message) {
     DefaultHandler(message);
-    if (TWMActivate(message).Active() == WA_INACTIVE)
+    const TWMActivate m(message);
+    if (m.Active() == WA_INACTIVE) {
         onDeactivate_(this);
-    else
+        return;
+    }
+    auto alive = AliveToken();
+    if (!m.Minimized())
+        RestoreFocus();
+    if (*alive)
         onActivate_(this);
 }
 
@@ -385,6 +409,15 @@ void TCustomForm::CMTextChanged(TMessage& message) {
 const TClassInfo& TForm::StaticClass() {
     return DescribeClass<TForm>("TForm", TCustomForm::StaticClass(), [](auto& b) {
         b.Creatable();
+        b.Component(
+            "ActiveControl", [](const TForm& f) -> TComponent* { return f.ActiveControl(); },
+            [](TForm& f, TComponent* c) {
+                auto* control = dynamic_cast<TWinControl*>(c);
+                if (c && !control)
+                    throw EInvalidOperation("ActiveControl '" + c->Name() +
+                                            "' is not a windowed control");
+                f.SetActiveControl(control);
+            });
         b.Bool("AutoScroll", &TForm::AutoScroll, &TForm::SetAutoScroll).Default(1);
         b.SetOf("BorderIcons", BorderIconNames(), &TForm::BorderIcons, &TForm::SetBorderIcons)
             .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Mask());
@@ -399,12 +432,26 @@ const TClassInfo& TForm::StaticClass() {
         PublishCtl3D(b);
         PublishEnabled(b);
         PublishFont(b);
+        b.Bool("KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(0);
         PublishParentFont(b, false);
         PublishPopupMenu(b);
         PublishShowHint(b);
         b.Bool("Visible", &TForm::Visible, &TForm::SetVisible).Default(0);
         b.Enum("WindowState", WindowStateNames(), &TForm::WindowState, &TForm::SetWindowState)
             .Default(static_cast<int>(wsNormal));
+        // What stored forms hold besides (FormProperties.cpp); defaults a new form keeps.
+        b.Enum("FormStyle", FormStyleNames(), &TForm::FormStyle, &TForm::SetFormStyle)
+            .Default(static_cast<int>(fsNormal));
+        b.Component("Menu", &TForm::Menu, &TForm::SetMenu);
+        b.Enum("Position", PositionNames(), &TForm::Position, &TForm::SetPosition)
+            .Default(static_cast<int>(poDesigned));
+        b.Bool("Scaled", &TForm::Scaled, &TForm::SetScaled).Default(1);
+        b.Int("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
+            .Default(kScreenPixelsPerInch);
+        b.Int("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight).Default(0);
+        b.Event("OnCloseQuery", &TForm::OnCloseQuery);
+        b.Event("OnCreate", &TForm::OnCreate);
+        b.Event("OnDestroy", &TForm::OnDestroy);
         b.Event("OnActivate", &TForm::OnActivate);
         PublishOnClick(b);
         b.Event("OnClose", &TForm::OnClose);

@@ -4,6 +4,7 @@
 // Application (the message loop).
 
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/FormOptions.h"
 #include "kwdock/controls/Monitor.h"
 #include "kwdock/core/Events.h"
 #include "kwdock/core/Exceptions.h"
@@ -89,6 +90,23 @@ class TCustomForm : public TWinControl {
     bool Showing() const override;
     std::vector<TComponent*> GetChildren(TComponent* root) const override;
 
+    // Keyboard focus inside the form (FormFocus.cpp). ActiveControl is the control that has
+    // the focus, or had it when the form was last active: activating the form gives it back.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // The form sees every key before the focused control does.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The next (or previous) control after `current` in tab order, into and out of
+    // containers, wrapping; with checkTabStop only controls whose TabStop is set. Null when
+    // none can take the focus.
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+    void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+    // A window inside the form took the focus (raises OnExit / OnEnter along the way).
+    void FocusedControlChanged(TWinControl* control);
+    // `control` is being freed, hidden or disabled: the memory goes to the next control.
+    void ControlLeaving(TWinControl* control);
+
     TCloseEvent& OnClose() { return onClose_; }
     TNotifyEvent& OnShow() { return onShow_; }
     TNotifyEvent& OnHide() { return onHide_; }
@@ -96,7 +114,36 @@ class TCustomForm : public TWinControl {
     TNotifyEvent& OnDeactivate() { return onDeactivate_; }
     TNotifyEvent& OnPaint() { return onPaint_; }
 
+    // What stored forms hold besides (FormOptions.h). Position applies when the form is
+    // first shown; a form read with Scaled at another PixelsPerInch than the screen's is
+    // scaled to it once loaded; TextHeight is kept as written. OnCreate follows loading,
+    // OnDestroy comes first when the form is freed, OnCloseQuery may refuse a Close.
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value) { position_ = value; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    TComponent* Menu() const { return menu_; }
+    void SetMenu(TComponent* value);
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool value) { scaled_ = value; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    int TextHeight() const { return textHeight_; }
+    void SetTextHeight(int value) { textHeight_ = value; }
+    bool CloseQuery();
+    TNotifyEvent& OnCreate() { return onCreate_; }
+    TNotifyEvent& OnDestroy() { return onDestroy_; }
+    TCloseQueryEvent& OnCloseQuery() { return onCloseQuery_; }
+    // Notification here forgets the menu, which is always linked with FreeNotification.
+    using NotificationByLinksOnly = TCustomForm;
+
   protected:
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+    void PlaceOnFirstShow();
+    // Raises OnCreate, once everything read has loaded (not in a designer).
+    void AfterLoading() override;
+    void ScaleForPixelsPerInch();
     void Destroy() override;
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
@@ -115,9 +162,12 @@ class TCustomForm : public TWinControl {
     void WMSize(TMessage& message);
     void WMActivate(TMessage& message);
     void CMTextChanged(TMessage& message);
+    void CMDialogKey(TMessage& message);
 
   private:
     void Init();
+    void RestoreFocus();
+    bool CyclePanes(bool forward);
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
@@ -126,7 +176,21 @@ class TCustomForm : public TWinControl {
     TControlScrollBar horzScrollBar_{sbHorizontal};
     TControlScrollBar vertScrollBar_{sbVertical};
     std::unique_ptr<TControlCanvas> canvas_;
-    bool showingWindow_ = false; // guards UpdateShowing against re-entry
+    bool showingWindow_ = false;           // guards UpdateShowing against re-entry
+    TWinControl* activeControl_ = nullptr; // inside this form, or null
+    TWinControl* paneReturn_ = nullptr;    // last focused control outside the focus panes
+    bool keyPreview_ = false;
+
+    TPosition position_ = poDesigned;
+    TFormStyle formStyle_ = fsNormal;
+    TComponent* menu_ = nullptr; // linked with FreeNotification
+    bool scaled_ = true;
+    int pixelsPerInch_ = kScreenPixelsPerInch;
+    int textHeight_ = 0;
+    bool placed_ = false; // Position has been applied
+    TNotifyEvent onCreate_;
+    TNotifyEvent onDestroy_;
+    TCloseQueryEvent onCloseQuery_;
 
     TCloseEvent onClose_;
     TNotifyEvent onShow_;

@@ -1,5 +1,8 @@
+#include "kwdock/controls/AccelText.h"
+#include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/controls/StdCtrls.h"
+#include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
 
 namespace kw {
@@ -16,11 +19,21 @@ const TClassInfo& TLabel::StaticClass() {
         PublishDragCursor(b);
         PublishDragMode(b);
         PublishEnabled(b);
+        b.Component(
+            "FocusControl", [](const TLabel& l) -> TComponent* { return l.FocusControl(); },
+            [](TLabel& l, TComponent* c) {
+                auto* control = dynamic_cast<TWinControl*>(c);
+                if (c && !control)
+                    throw EInvalidOperation("FocusControl '" + c->Name() +
+                                            "' is not a windowed control");
+                l.SetFocusControl(control);
+            });
         PublishFont(b);
         PublishParentColor(b, true);
         PublishParentFont(b);
         PublishParentShowHint(b);
         PublishPopupMenu(b);
+        b.Bool("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(1);
         PublishShowHint(b);
         b.Bool("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(0);
         PublishVisible(b);
@@ -57,6 +70,43 @@ void TLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLabel::SetShowAccelChar(bool value) {
+    if (value == showAccelChar_)
+        return;
+    showAccelChar_ = value;
+    Invalidate();
+    AdjustBounds();
+}
+
+std::string TLabel::ShownCaption() const {
+    return showAccelChar_ ? StripAccel(Caption()) : Caption();
+}
+
+void TLabel::SetFocusControl(TWinControl* value) {
+    if (value == focusControl_)
+        return;
+    if (focusControl_)
+        focusControl_->RemoveFreeNotification(this);
+    focusControl_ = value;
+    if (value)
+        value->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component == focusControl_)
+        focusControl_ = nullptr;
+    inherited::Notification(component, operation);
+}
+
+void TLabel::CMDialogChar(TMessage& message) {
+    if (focusControl_ && showAccelChar_ && Enabled() &&
+        IsAccel(static_cast<char32_t>(message.WParam), Caption()) &&
+        focusControl_->CanFocus()) {
+        focusControl_->SetFocus();
+        message.Result = 1;
+    }
+}
+
 void TLabel::Loaded() {
     inherited::Loaded();
     AdjustBounds();
@@ -67,7 +117,8 @@ void TLabel::AdjustBounds() {
         return;
     TCanvas measure;
     measure.SetFont(*Font());
-    const TSize text = measure.TextExtent(Caption().empty() ? std::string("W") : Caption());
+    const std::string shown = ShownCaption();
+    const TSize text = measure.TextExtent(shown.empty() ? std::string("W") : shown);
     const int width = Caption().empty() ? 0 : text.cx;
     int left = Left();
     if (alignment_ == taRightJustify)
@@ -90,13 +141,16 @@ void TLabel::Paint() {
     if (!Enabled())
         c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    const int tw = c.TextWidth(Caption());
+    const int tw = c.TextWidth(ShownCaption());
     int x = 0;
     if (alignment_ == taRightJustify)
         x = r.Width() - tw;
     else if (alignment_ == taCenter)
         x = (r.Width() - tw) / 2;
-    c.TextRect(r, x, 0, Caption());
+    if (showAccelChar_)
+        DrawAccelText(c, x, 0, Caption());
+    else
+        c.TextRect(r, x, 0, Caption());
 }
 
 void TLabel::Dispatch(TMessage& message) {
@@ -106,6 +160,9 @@ void TLabel::Dispatch(TMessage& message) {
         break;
     case CM_FONTCHANGED:
         CMFontChanged(message);
+        break;
+    case CM_DIALOGCHAR:
+        CMDialogChar(message);
         break;
     default:
         inherited::Dispatch(message);

@@ -49,6 +49,13 @@ void TTabControl::SetTabIndex(int value) {
     onChange_(this);
 }
 
+void TTabControl::SelectTab(int value) {
+    if (value < -1 || value >= static_cast<int>(tabs_.size()) || value == tabIndex_)
+        return;
+    tabIndex_ = value;
+    Invalidate();
+}
+
 TRect TTabControl::TabRect(int index) {
     TCanvas& c = *Canvas();
     c.SetFont(*Font());

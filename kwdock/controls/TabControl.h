@@ -28,6 +28,8 @@ class TTabControl : public TCustomControl {
     TNotifyEvent& OnChange() { return onChange_; }
 
   protected:
+    // Selects a tab without OnChange (a page control following its pages).
+    void SelectTab(int value);
     void Paint() override;
     void AdjustClientRect(TRect& rect) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -1,4 +1,5 @@
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/FocusPanes.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
@@ -140,6 +141,8 @@ void TWinControl::Destroy() {
         RemoveControl(child);
         child->Free();
     }
+    SetFocusPaneForm(this, nullptr);
+    LeaveFormFocus(); // while the window still holds the focus
     DestroyHandle();
     inherited::Destroy();
 }
@@ -467,9 +470,10 @@ void TWinControl::RemoveControl(TControl* control) {
     if (!control || control->parent_ != this)
         return;
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(control), 0);
-    if (auto* win = control->AsWinControl())
+    if (auto* win = control->AsWinControl()) {
+        win->LeaveFormFocus();
         win->DestroyHandle();
-    else if (HandleAllocated())
+    } else if (HandleAllocated())
         control->InvalidateControl(control->Visible(), false);
     detail::ForgetControl(control);
     // Children mostly leave last first (an owner frees what it made in reverse): look from
@@ -855,6 +859,21 @@ void TWinControl::Dispatch(TMessage& message) {
     case WM_SYSKEYDOWN:
         WMKeyDown(message);
         break;
+    case WM_SETFOCUS:
+        DefaultHandler(message);
+        if (TCustomForm* form = GetParentForm(this); form && form != this)
+            form->FocusedControlChanged(this);
+        break;
+    case CM_ENTER:
+        DoEnter();
+        break;
+    case CM_EXIT:
+        DoExit();
+        break;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+        BroadcastDialogMessage(message);
+        break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
         WMKeyUp(message);
@@ -960,24 +979,26 @@ void TWinControl::KeyPress(char32_t& key) {
     onKeyPress_(this, key);
 }
 
+void TWinControl::DoEnter() {
+    onEnter_(this);
+}
+
+void TWinControl::DoExit() {
+    onExit_(this);
+}
+
 void TWinControl::WMKeyDown(TMessage& message) {
-    UINT key = static_cast<UINT>(message.WParam);
-    KeyDown(key, KeyboardShiftState());
-    if (key != 0)
+    if (!DoKeyDown(message))
         DefaultHandler(message);
 }
 
 void TWinControl::WMKeyUp(TMessage& message) {
-    UINT key = static_cast<UINT>(message.WParam);
-    KeyUp(key, KeyboardShiftState());
-    if (key != 0)
+    if (!DoKeyUp(message))
         DefaultHandler(message);
 }
 
 void TWinControl::WMChar(TMessage& message) {
-    char32_t key = static_cast<char32_t>(message.WParam);
-    KeyPress(key);
-    if (key != 0)
+    if (!DoKeyPress(message))
         DefaultHandler(message);
 }
 
@@ -998,11 +1019,15 @@ void TWinControl::WMNCDestroy(TMessage& message) {
 }
 
 void TWinControl::CMVisibleChanged(TMessage& message) {
+    if (!Visible())
+        LeaveFormFocus(); // before the window hides and the system moves the focus itself
     inherited::CMVisibleChanged(message);
     UpdateShowing();
 }
 
 void TWinControl::CMEnabledChanged(TMessage& message) {
+    if (!Enabled())
+        LeaveFormFocus();
     if (handle_ && !Designing())
         EnableWindow(handle_, Enabled());
     inherited::CMEnabledChanged(message);

@@ -76,6 +76,8 @@ class TComponent : public TPersistent {
 
     // Called once a stored form has been read; ends the loading state.
     virtual void Loaded();
+    // Called on the root of a stored form once every component read has had Loaded.
+    virtual void AfterLoading() {}
 
     // `component` tells this one when it is destroyed (and this tells it), whether or not
     // they share an owner.

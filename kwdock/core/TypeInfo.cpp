@@ -33,6 +33,8 @@ bool TPropInfo::ShouldStore(const TObject& obj) const {
         return false;
     if (Kind == TPropKind::Event)
         return GetStr && !GetStr(obj).empty();
+    if (Kind == TPropKind::StringList)
+        return GetStrings && !GetStrings(obj).empty();
     return true;
 }
 

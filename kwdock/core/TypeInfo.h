@@ -27,11 +27,12 @@ enum class TPropKind : uint8_t {
     Enumeration, // Names: value names by ordinal
     Set,         // Names: element names by bit
     String,
-    Color,     // an integer written as a colour name or hex value
-    Class,     // a nested persistent object, written as dotted names
-    Component, // a reference to another component, written by name
-    Event,     // a handler, written by name
-    Binary,    // raw bytes (picture data), written as a binary block
+    Color,      // an integer written as a colour name or hex value
+    Class,      // a nested persistent object, written as dotted names
+    Component,  // a reference to another component, written by name
+    Event,      // a handler, written by name
+    Binary,     // raw bytes (picture data), written as a binary block
+    StringList, // lines of text, written as a list of strings: ( 'one' 'two' )
 };
 
 // Value names of an enumeration or the element names of a set, by ordinal.
@@ -68,6 +69,9 @@ struct TPropInfo {
     // Binary.
     std::function<std::vector<uint8_t>(const TObject&)> GetBytes;
     std::function<void(TObject&, std::span<const uint8_t>)> SetBytes;
+    // StringList.
+    std::function<std::vector<std::string>(const TObject&)> GetStrings;
+    std::function<void(TObject&, std::vector<std::string>)> SetStrings;
     // Stored rule; absent means stored.
     std::function<bool(const TObject&)> StoredFn;
     // Written even into a component read from a file that lacked it.
@@ -204,6 +208,17 @@ template <class C> class TClassInfoBuilder {
         p.GetBytes = [get](const TObject& o) { return std::invoke(get, Self(o)); };
         p.SetBytes = [set](TObject& o, std::span<const uint8_t> b) {
             std::invoke(set, Self(o), b);
+        };
+        return TPropRules(p);
+    }
+
+    template <class G, class S> TPropRules StringList(std::string name, G get, S set) {
+        TPropInfo& p = Add(std::move(name), TPropKind::StringList);
+        p.GetStrings = [get](const TObject& o) {
+            return std::vector<std::string>(std::invoke(get, Self(o)));
+        };
+        p.SetStrings = [set](TObject& o, std::vector<std::string> v) {
+            std::invoke(set, Self(o), std::move(v));
         };
         return TPropRules(p);
     }

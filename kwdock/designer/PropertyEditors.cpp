@@ -305,6 +305,7 @@ std::unique_ptr<TPropertyEditor> GetPropertyEditor(TFormDesigner* designer, TPer
     case TPropKind::Event:
         return Make<TMethodProperty>(designer, instance, prop);
     case TPropKind::Binary:
+    case TPropKind::StringList:
         break;
     }
     return Make<TPropertyEditor>(designer, instance, prop);

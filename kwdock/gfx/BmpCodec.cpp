@@ -1,6 +1,7 @@
 #include "kwdock/gfx/BmpCodec.h"
 
 #include "kwdock/gfx/ByteReader.h"
+#include "kwdock/gfx/DecodeBudget.h"
 
 #include <array>
 #include <bit>
@@ -119,6 +120,13 @@ uint32_t Channel(uint32_t value, uint32_t mask) {
 // Decodes the colour rows at the reader's position.
 RgbaImage ReadPixels(ByteReader& in, const DibHeader& h, bool keepAlpha) {
     const size_t stride = Stride(h.width, h.bpp);
+    // Rows are not compressed: a header claiming more than the data holds is cut short,
+    // which is told before the image is allocated.
+    if (in.Remaining() / stride < static_cast<size_t>(h.height))
+        in.Fail("truncated: " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                " pixels claimed, " + std::to_string(in.Remaining()) + " bytes of them present");
+    ChargeDecodedPixels(int64_t{h.width} * h.height,
+                        "Bitmap of " + std::to_string(h.width) + " x " + std::to_string(h.height));
     RgbaImage img{Surface(h.width, h.height), {}};
     std::vector<uint8_t> alpha(static_cast<size_t>(h.width) * h.height, 255);
     bool anyAlpha = false;

@@ -1,5 +1,6 @@
 #include "kwdock/gfx/JpegCodec.h"
 
+#include "kwdock/gfx/DecodeBudget.h"
 #include "kwdock/gfx/GraphicError.h"
 
 #include <csetjmp>
@@ -29,19 +30,39 @@ void ErrorExit(j_common_ptr info) {
 // Warnings (corrupt but readable data) are not errors.
 void OutputMessage(j_common_ptr) {}
 
+// A progressive file may repeat scans without end, each one a pass over the whole image;
+// past this many the file is refused (libjpeg-turbo's own tools stop at the same).
+constexpr int kMaxJpegScans = 500;
+
+void CheckScans(j_common_ptr info) {
+    if (!info->is_decompressor)
+        return;
+    const auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->input_scan_number > kMaxJpegScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(info->err);
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+enum class Refusal : uint8_t { None, TooLarge, Truncated, OverBudget };
+
 // Reads into `pixels`, which the caller owns, so that a jump leaves nothing to unwind.
 // Returns false with the message in err->message.
 bool DecodeInto(std::span<const uint8_t> data, std::vector<uint8_t>& pixels, int& width,
-                int& height, int& components, ErrorManager& err, bool& tooLarge) {
+                int& height, int& components, ErrorManager& err, Refusal& refusal) {
     jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.output_message = OutputMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = CheckScans;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
@@ -53,7 +74,17 @@ bool DecodeInto(std::span<const uint8_t> data, std::vector<uint8_t>& pixels, int
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageSide ||
         info.image_height > kMaxImageSide ||
         int64_t{info.image_width} * info.image_height > kMaxImagePixels) {
-        tooLarge = true;
+        refusal = Refusal::TooLarge;
+        width = static_cast<int>(info.image_width);
+        height = static_cast<int>(info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Checked before libjpeg allocates its buffers for the size the header claims.
+    const int64_t claimed = int64_t{info.image_width} * info.image_height;
+    if (claimed > static_cast<int64_t>(data.size()) * kMaxJpegPixelsPerByte ||
+        claimed > DecodeBudgetLeft()) {
+        refusal = claimed > DecodeBudgetLeft() ? Refusal::OverBudget : Refusal::Truncated;
         width = static_cast<int>(info.image_width);
         height = static_cast<int>(info.image_height);
         jpeg_destroy_decompress(&info);
@@ -113,14 +144,26 @@ RgbaImage DecodeJpeg(std::span<const uint8_t> data) {
         throw EInvalidGraphic("Invalid JPEG image: not a JPEG file");
     std::vector<uint8_t> samples;
     int width = 0, height = 0, components = 0;
-    bool tooLarge = false;
+    Refusal refusal = Refusal::None;
     ErrorManager err{};
-    if (!DecodeInto(data, samples, width, height, components, err, tooLarge)) {
-        if (tooLarge)
-            throw EInvalidGraphic("Invalid JPEG image: bad size " + std::to_string(width) + " x " +
-                                  std::to_string(height));
+    if (!DecodeInto(data, samples, width, height, components, err, refusal)) {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        switch (refusal) {
+        case Refusal::TooLarge:
+            throw EInvalidGraphic("Invalid JPEG image: bad size " + size);
+        case Refusal::Truncated:
+            throw EInvalidGraphic("Invalid JPEG image: truncated (" + size + " pixels claimed, " +
+                                  std::to_string(data.size()) + " bytes in all)");
+        case Refusal::OverBudget:
+            ChargeDecodedPixels(int64_t{width} * height, "JPEG image of " + size);
+            break;
+        case Refusal::None:
+            break;
+        }
         throw EInvalidGraphic(std::string("Invalid JPEG image: ") + err.message);
     }
+    ChargeDecodedPixels(int64_t{width} * height,
+                        "JPEG image of " + std::to_string(width) + " x " + std::to_string(height));
     RgbaImage image{Surface(width, height), {}};
     const auto n = static_cast<size_t>(components);
     for (int y = 0; y < height; ++y) {

@@ -1,5 +1,6 @@
 #include "kwdock/gfx/PngCodec.h"
 
+#include "kwdock/gfx/DecodeBudget.h"
 #include "kwdock/gfx/Graphic.h"
 #include "kwdock/gfx/GraphicError.h"
 
@@ -42,6 +43,17 @@ RgbaImage DecodePng(std::span<const uint8_t> data) {
     if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
         image.height > kMaxImageSide || int64_t{image.width} * image.height > kMaxImagePixels)
         throw EInvalidGraphic("Invalid PNG image: bad size");
+    const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+    // The filtered rows that the compressed data must inflate to, from the header's bit
+    // depth and colour type (after the signature, the header chunk's length and name).
+    static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    const int depth = data[24], colorType = data[25] < 7 ? data[25] : 0;
+    const int64_t rowBytes =
+        (int64_t{image.width} * depth * std::max(1, kChannels[colorType]) + 7) / 8 + 1;
+    if (int64_t{image.height} * rowBytes > static_cast<int64_t>(data.size()) * kMaxPngExpansion)
+        throw EInvalidGraphic("Invalid PNG image: truncated (" + size + " pixels claimed, " +
+                              std::to_string(data.size()) + " bytes in all)");
+    ChargeDecodedPixels(int64_t{image.width} * image.height, "PNG image of " + size);
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))

@@ -4,12 +4,14 @@
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
+#include "kwdock/win/ScreenOverlay.h"
 #include "kwdock/win/Window.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include "kwdock/present/X11Clipboard.h"
 #include "kwdock/present/X11Display.h"
 #include "kwdock/present/X11Monitors.h"
+#include "kwdock/present/X11Outline.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -63,6 +65,9 @@ struct X11Presenter::Impl {
         ::Window transientFor = 0;
         // Mapped without being activated: it must not take the X focus on its map.
         bool quietMap = false;
+        // A map was asked for and its MapNotify has not come: an iconify seen before it is
+        // the window manager catching up with an earlier request of ours.
+        bool mapAsked = false;
         // The window manager's _NET_WM_STATE as last read; whether what it lacks of ours was
         // asked for again since.
         std::vector<Atom> wmState;
@@ -103,6 +108,22 @@ struct X11Presenter::Impl {
     std::unique_ptr<x11::Image> overlayImage;
     TRect overlayRect;
     bool overlayMapped = false;
+    // The painted layer had pixels when last looked at: the overlay is shown from the
+    // whole mask then, else from its one outline.
+    bool paintSeen = false;
+    // The one outline as shown: its strips (the shape) and its runs (the pixels).
+    struct Outline {
+        bool shown = false;
+        std::vector<TRect> strips;
+        std::vector<x11::OutlineRun> runs;
+    } outline;
+    // The requests that last moved or reshaped the outline's window, and the screen strips
+    // it covered before them: a window of ours exposed by those requests lost only the
+    // pixels there.
+    unsigned long uncoverFirst = 0, uncoverLast = 0;
+    std::vector<TRect> uncovered;
+    std::map<uint32_t, Pixmap> tiles; // by the colour under the outline
+    std::size_t firstRequest = 0;
 
     explicit Impl(const std::string& name) : c(name) {}
 
@@ -119,6 +140,8 @@ struct X11Presenter::Impl {
             XDestroyWindow(c.display, n->xid);
         if (overlay)
             XDestroyWindow(c.display, overlay);
+        for (const auto& [color, tile] : tiles)
+            XFreePixmap(c.display, tile);
         if (gc)
             XFreeGC(c.display, gc);
         XSync(c.display, False);
@@ -274,7 +297,9 @@ struct X11Presenter::Impl {
 
         XSetWindowAttributes a{};
         a.colormap = c.colormap;
-        a.background_pixel = 0;
+        // No background: what the server exposes keeps its pixels until ours come, and the
+        // parts the outline passed over are all that need them (see OnExpose).
+        a.background_pixmap = 0;
         a.border_pixel = 0;
         a.bit_gravity = NorthWestGravity;
         a.event_mask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask |
@@ -284,7 +309,7 @@ struct X11Presenter::Impl {
             c.display, c.root, n->rect.Left, n->rect.Top,
             static_cast<unsigned>(std::max(1, n->rect.Width())),
             static_cast<unsigned>(std::max(1, n->rect.Height())), 0, c.depth, InputOutput, c.visual,
-            CWColormap | CWBackPixel | CWBorderPixel | CWBitGravity | CWEventMask, &a);
+            CWColormap | CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask, &a);
         if (!gc)
             gc = XCreateGC(c.display, n->xid, 0, nullptr);
 
@@ -508,6 +533,7 @@ struct X11Presenter::Impl {
         case MapState::Normal:
             if (n.state == MapState::Withdrawn)
                 PrepareMap(n);
+            n.mapAsked = true;
             XMapWindow(c.display, n.xid); // de-iconifies as well
             break;
         case MapState::Iconic:
@@ -590,12 +616,12 @@ struct X11Presenter::Impl {
         XSetWindowAttributes a{};
         a.override_redirect = True;
         a.colormap = c.colormap;
-        a.background_pixel = 0;
+        a.background_pixmap = 0; // none: what the server exposes waits for our pixels
         a.border_pixel = 0;
         a.event_mask = ExposureMask;
         overlay = XCreateWindow(
             c.display, c.root, 0, 0, 1, 1, 0, c.depth, InputOutput, c.visual,
-            CWOverrideRedirect | CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &a);
+            CWOverrideRedirect | CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &a);
         // Input passes through to what lies below.
         XShapeCombineRectangles(c.display, overlay, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
                                 Unsorted);
@@ -654,9 +680,157 @@ struct X11Presenter::Impl {
         return shape;
     }
 
-    // Shows the overlay's pixels (the screen under them XOR-ed with the mask) in one
-    // override-redirect window shaped to them; only those pixels travel.
+    static bool AnyPixel(const Surface& s, const TRect& r) {
+        TRect part;
+        if (!IntersectRect(part, r, s.Bounds()))
+            return false;
+        for (int y = part.Top; y < part.Bottom; ++y) {
+            const uint32_t* row = s.Row(y);
+            for (int x = part.Left; x < part.Right; ++x)
+                if (row[x])
+                    return true;
+        }
+        return false;
+    }
+
+    // Shows the overlay in one override-redirect window shaped to its pixels: focus outlines
+    // (a drag) from their rectangles, anything else from the whole mask.
     bool SyncOverlay(bool windowsChanged) {
+        const std::vector<TRect> changes = TakeScreenOverlayChanges();
+        const Surface& paint = ScreenOverlayPaint();
+        if (paintSeen) {
+            paintSeen = AnyPixel(paint, paint.Bounds());
+        } else {
+            for (const TRect& r : changes)
+                paintSeen = paintSeen || AnyPixel(paint, r);
+        }
+        if (!paintSeen)
+            if (const auto strips = x11::OutlinesStrips(ScreenOutlines(), ScreenRect()))
+                return SyncOutline(*strips, windowsChanged);
+        outline = {};
+        return SyncOverlayMask(windowsChanged);
+    }
+
+    static TRect ScreenRect() {
+        return Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    }
+
+    // The 2 x 2 tile of a colour under the outline: inverted where x + y is even.
+    Pixmap TileFor(uint32_t under) {
+        auto it = tiles.find(under);
+        if (it != tiles.end())
+            return it->second;
+        if (tiles.size() >= 256) {
+            for (const auto& [color, tile] : tiles)
+                XFreePixmap(c.display, tile);
+            tiles.clear();
+        }
+        const Pixmap tile = XCreatePixmap(c.display, c.root, 2, 2, static_cast<unsigned>(c.depth));
+        XSetFillStyle(c.display, gc, FillSolid);
+        XSetForeground(c.display, gc, c.Encode(under));
+        XFillRectangle(c.display, tile, gc, 0, 0, 2, 2);
+        XSetForeground(c.display, gc, c.Encode(under ^ 0xFFFFFFu));
+        XPoint dots[] = {{0, 0}, {1, 1}};
+        XDrawPoints(c.display, tile, gc, dots, 2, CoordModeOrigin);
+        tiles.emplace(under, tile);
+        return tile;
+    }
+
+    // The outline's runs, filled one colour at a time with its tile; only where `exposed`
+    // (window coordinates) says, when given.
+    void FillRuns(const TRect* exposed) {
+        std::map<uint32_t, std::vector<XRectangle>> byColor;
+        for (const x11::OutlineRun& run : outline.runs) {
+            TRect r = run.rect;
+            OffsetRect(r, -overlayRect.Left, -overlayRect.Top);
+            if (exposed && !IntersectRect(r, r, *exposed))
+                continue;
+            byColor[run.under].push_back({static_cast<short>(r.Left), static_cast<short>(r.Top),
+                                          static_cast<unsigned short>(r.Width()),
+                                          static_cast<unsigned short>(r.Height())});
+        }
+        if (byColor.empty())
+            return;
+        for (auto& [under, rects] : byColor) {
+            const Pixmap tile = TileFor(under);
+            XGCValues v{};
+            v.fill_style = FillTiled;
+            v.tile = tile;
+            // Window pixel (x, y) is screen (x + Left, y + Top): the tile keeps the screen's
+            // parity.
+            v.ts_x_origin = (overlayRect.Left + overlayRect.Top) & 1;
+            v.ts_y_origin = 0;
+            XChangeGC(c.display, gc, GCFillStyle | GCTile | GCTileStipXOrigin | GCTileStipYOrigin,
+                      &v);
+            XFillRectangles(c.display, overlay, gc, rects.data(), static_cast<int>(rects.size()));
+            rectsSent += rects.size();
+        }
+        XSetFillStyle(c.display, gc, FillSolid);
+    }
+
+    // Outlines apart from each other (a drag's thick frame is three, nested): the window
+    // shaped to their edge strips and filled with their runs; nothing travels while they
+    // stay put over the same pixels.
+    bool SyncOutline(std::vector<TRect> strips, bool windowsChanged) {
+        overlayShown = {};
+        if (strips.empty()) {
+            const bool was = overlayMapped;
+            if (overlayMapped) {
+                uncovered = outline.strips;
+                uncoverFirst = uncoverLast = NextRequest(c.display);
+                XUnmapWindow(c.display, overlay);
+            }
+            overlayMapped = false;
+            outline = {};
+            return was;
+        }
+        const bool shapeChanged = !outline.shown || strips != outline.strips;
+        if (!shapeChanged && !windowsChanged)
+            return false;
+        // The screen under the outline: the dots are inverted on the composed screen.
+        std::vector<x11::OutlineRun> runs = x11::OutlineRuns(strips, [](int x, int y) {
+            return ScreenPixel(x, y) ^ ((x + y) % 2 == 0 ? 0xFFFFFFu : 0u);
+        });
+        if (!shapeChanged && runs == outline.runs)
+            return false;
+        if (!overlay)
+            MakeOverlay();
+        if (shapeChanged) {
+            uncovered = outline.strips;
+            uncoverFirst = NextRequest(c.display);
+            TRect box = strips.front();
+            for (const TRect& r : strips)
+                UnionRect(box, box, r);
+            if (box != overlayRect) {
+                overlayRect = box;
+                XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
+                                  static_cast<unsigned>(box.Width()),
+                                  static_cast<unsigned>(box.Height()));
+            }
+            std::vector<XRectangle> inBox;
+            for (const TRect& r : strips)
+                inBox.push_back({static_cast<short>(r.Left - box.Left),
+                                 static_cast<short>(r.Top - box.Top),
+                                 static_cast<unsigned short>(r.Width()),
+                                 static_cast<unsigned short>(r.Height())});
+            XShapeCombineRectangles(c.display, overlay, ShapeBounding, 0, 0, inBox.data(),
+                                    static_cast<int>(inBox.size()), ShapeSet, Unsorted);
+            uncoverLast = NextRequest(c.display) - 1;
+        }
+        outline.shown = true;
+        outline.strips = std::move(strips);
+        outline.runs = std::move(runs);
+        FillRuns(nullptr);
+        if (!overlayMapped) {
+            XMapRaised(c.display, overlay);
+            overlayMapped = true;
+        }
+        return true;
+    }
+
+    // The overlay from its whole mask: the window shaped to the changed pixels, which are
+    // put as they are.
+    bool SyncOverlayMask(bool windowsChanged) {
         OverlayShape shape = ShapeOf(ScreenOverlay());
         const bool maskChanged = !(shape == overlayShown);
         if (!maskChanged && !(windowsChanged && overlayMapped))
@@ -679,8 +853,8 @@ struct X11Presenter::Impl {
             XMoveResizeWindow(c.display, overlay, box.Left, box.Top,
                               static_cast<unsigned>(box.Width()),
                               static_cast<unsigned>(box.Height()));
-            overlayImage->Resize(box.Width(), box.Height());
         }
+        overlayImage->Resize(box.Width(), box.Height());
         std::vector<XRectangle> inBox;
         for (const TRect& r : shape.rects)
             inBox.push_back(
@@ -853,8 +1027,54 @@ struct X11Presenter::Impl {
         n.shown = Surface();
     }
 
+    // An expose that the outline's window caused by moving off the window needs only the
+    // strips it covered, filled from the surface as runs of one colour; any other gets the
+    // exposed rectangle put.
+    void OnExpose(Native& n, const XExposeEvent& e) {
+        const TRect exposed = Bounds(e.x, e.y, e.width, e.height);
+        if (e.serial < uncoverFirst || e.serial > uncoverLast || n.shown.Empty()) {
+            n.image->Put(n.xid, gc, exposed);
+            return;
+        }
+        std::map<uint32_t, std::vector<XRectangle>> byColor;
+        for (TRect strip : uncovered) {
+            OffsetRect(strip, -n.rect.Left, -n.rect.Top);
+            if (!IntersectRect(strip, strip, exposed) ||
+                !IntersectRect(strip, strip, n.shown.Bounds()))
+                continue;
+            // Along the strip: rows of a row strip, columns of a column strip.
+            const bool rows = strip.Width() >= strip.Height();
+            const int lines = rows ? strip.Height() : strip.Width();
+            const int length = rows ? strip.Width() : strip.Height();
+            for (int l = 0; l < lines; ++l)
+                for (int i = 0; i < length;) {
+                    auto at = [&](int k) {
+                        return rows ? n.shown.Pixel(strip.Left + k, strip.Top + l)
+                                    : n.shown.Pixel(strip.Left + l, strip.Top + k);
+                    };
+                    const uint32_t color = at(i);
+                    int end = i + 1;
+                    while (end < length && at(end) == color)
+                        ++end;
+                    const int x = rows ? strip.Left + i : strip.Left + l;
+                    const int y = rows ? strip.Top + l : strip.Top + i;
+                    byColor[color].push_back({static_cast<short>(x), static_cast<short>(y),
+                                              static_cast<unsigned short>(rows ? end - i : 1),
+                                              static_cast<unsigned short>(rows ? 1 : end - i)});
+                    i = end;
+                }
+        }
+        for (const auto& [color, rects] : byColor) {
+            XSetForeground(c.display, gc, c.Encode(color));
+            XFillRectangles(c.display, n.xid, gc, const_cast<XRectangle*>(rects.data()),
+                            static_cast<int>(rects.size()));
+            rectsSent += rects.size();
+        }
+    }
+
     void OnMapChange(Native& n, bool mapped) {
         if (mapped) {
+            n.mapAsked = false;
             n.viewable = true;
             stacking.clear(); // restacked once the server (or window manager) has it
 
@@ -873,7 +1093,7 @@ struct X11Presenter::Impl {
             return;
         }
         n.viewable = false;
-        if (n.state != MapState::Normal || !wm)
+        if (n.state != MapState::Normal || !wm || n.mapAsked)
             return;
         // Unmapped by the window manager: iconified there (WM_STATE says so).
         const Atom wmState = c.Intern("WM_STATE");
@@ -907,10 +1127,13 @@ struct X11Presenter::Impl {
                 continue;
             }
             if (e.xany.window == overlay && overlay) {
-                if (e.type == Expose)
-                    overlayImage->Put(
-                        overlay, gc,
-                        Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
+                // Answered with what it exposes.
+                const TRect exposed =
+                    Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+                if (e.type == Expose && outline.shown)
+                    FillRuns(&exposed);
+                else if (e.type == Expose)
+                    overlayImage->Put(overlay, gc, exposed);
                 continue;
             }
             if (e.type == MappingNotify) {
@@ -926,8 +1149,7 @@ struct X11Presenter::Impl {
             }
             switch (e.type) {
             case Expose:
-                n->image->Put(n->xid, gc,
-                              Bounds(e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height));
+                OnExpose(*n, e.xexpose);
                 break;
             case FocusIn:
                 if (e.xfocus.detail != NotifyPointer && e.xfocus.mode != NotifyGrab &&
@@ -997,6 +1219,7 @@ X11Presenter::X11Presenter(const std::string& displayName)
     x.ReadScreen();
     x.cursor = x.c.CursorFor(GetCursor());
     XFlush(x.c.display);
+    x.firstRequest = static_cast<std::size_t>(XNextRequest(x.c.display));
 }
 
 X11Presenter::~X11Presenter() = default;
@@ -1046,6 +1269,10 @@ std::size_t X11Presenter::RectanglesSent() const {
 
 std::size_t X11Presenter::PixelsSent() const {
     return impl_->pixelsSent;
+}
+
+std::size_t X11Presenter::RequestsSent() const {
+    return static_cast<std::size_t>(XNextRequest(impl_->c.display)) - impl_->firstRequest;
 }
 
 bool X11Presenter::ShowChanges() {

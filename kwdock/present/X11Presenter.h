@@ -46,9 +46,12 @@ class X11Presenter : public Presenter {
 
     // Waits until the server has handled every request sent so far.
     void Sync() const;
-    // What travelled to the server: rectangles and pixels put since the presenter was made.
+    // What travelled to the server: rectangles put or filled, and pixels put, since the
+    // presenter was made.
     std::size_t RectanglesSent() const;
     std::size_t PixelsSent() const;
+    // Requests written to the server since the presenter was made, of every kind.
+    std::size_t RequestsSent() const;
 
   protected:
     // Brings the X11 windows in line with the window system: creates and destroys them,

@@ -195,6 +195,19 @@ class TkwDockBar : public TCustomPanel {
     // is visible, and its parent form (when it has one) is showing and not minimised.
     bool FloatingWindowWanted() const;
 
+    // Keyboard use (kwDockBrKeys.cpp). The tool the arrow keys reached, drawn with a focus
+    // rectangle while the bar has the focus; null when the bar has no tool to reach.
+    TControl* FocusedTool() const;
+    void SetFocusedTool(TControl* tool);
+    // The bar's own context menu (a right-click on the bar without a PopupMenu, Shift+F10,
+    // the menu key): "&Move" starts a keyboard move.
+    TPopupMenu* MoveMenu();
+    // Starts a move by keyboard (Ctrl+Shift+M): the drag outline appears at the bar, the
+    // arrows step it through the dock zones (with Ctrl, floating by 8 pixels), Enter drops
+    // as a release would, Escape leaves everything as it was. Nothing with opLock.
+    void StartKeyboardMove();
+    bool KeyboardMoving() const;
+
     TDockForm* DockForm() const { return FDockForm; }
     TDockAlign LastDock() const { return FLastDock; }
     TWinControl* DockParent() const { return FDockParent; }
@@ -209,8 +222,6 @@ class TkwDockBar : public TCustomPanel {
     TDragDropEvent& OnDragDrop() { return FOnDragDrop; }
     TDragOverEvent& OnDragOver() { return FOnDragOver; }
     TEndDragEvent& OnEndDrag() { return FOnEndDrag; }
-    TNotifyEvent& OnEnter() { return FOnEnter; }
-    TNotifyEvent& OnExit() { return FOnExit; }
 
   protected:
     void Destroy() override;
@@ -237,6 +248,13 @@ class TkwDockBar : public TCustomPanel {
     void WMDestroy(TMessage& message);
     void CMEnabledChanged(TMessage& message);
     void KeyDown(UINT& key, TShiftState shift) override;
+    // The keys of a focused bar: arrows, Home, End, Space and Enter among the tools, the
+    // menu keys and the move command; true when the key was used.
+    bool BarKey(UINT key, TShiftState shift);
+    void PaintFocusedTool();
+    void InvalidateFocusedTool();
+    bool KeyboardMoveKey(UINT key, TShiftState shift);
+    void ShowKeyboardZone(bool enteringFloat);
     void CMParentColorChanged(TMessage& message);
     void CMParentShowHintChanged(TMessage& message);
     void CMParentCtl3DChanged(TMessage& message);
@@ -292,6 +310,10 @@ class TkwDockBar : public TCustomPanel {
     };
     TDockedShape DockedShape(TDockAlign edge, int along);
     void EndDrag();
+    // The drag shared by the mouse and the keyboard (kwDockBrDocking.cpp).
+    void BeginDrag(TPoint pos, bool keyboard);
+    TSize DragShape(TDockAlign zone, bool& thick);
+    void DropOn(TDockAlign target, TPoint screenPoint);
     void SetDockParent(TWinControl* value);
     void SetParentForm(TCustomForm* value);
     void ResizeToPreferredSize();
@@ -326,8 +348,6 @@ class TkwDockBar : public TCustomPanel {
     TDragDropEvent FOnDragDrop;
     TDragOverEvent FOnDragOver;
     TEndDragEvent FOnEndDrag;
-    TNotifyEvent FOnEnter;
-    TNotifyEvent FOnExit;
     int FDockRow = 0;
     int FDockPos = 0;
     TRect FRowArea;  // the area its rows were last placed in, parent client coordinates
@@ -338,6 +358,9 @@ class TkwDockBar : public TCustomPanel {
     int64_t FOverflowShift = 0;     // added along the bar to the hidden children's places
     TRect FChevronRect;
     TPopupMenu* FOverflowMenu = nullptr;
+    TControl* FFocusTool = nullptr;  // compared with the children only, never dereferenced stale
+    TPopupMenu* FMoveMenu = nullptr; // owned by the bar, made on first need
+    bool FFocusCue = false;          // the focus came by keyboard: the focused tool is marked
 };
 
 // A square gap among a bar's tools, SpacesSize pixels on a side; invisible at run time.

@@ -1,6 +1,7 @@
 // The dock bar component: construction, loading, destruction, property behaviour, the
 // spacer control and the INI persistence of the bar's placement.
 
+#include "kwdock/controls/FocusPanes.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/controls/Publish.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -8,6 +9,7 @@
 #include "kwdock/core/Strings.h"
 #include "kwdock/runtime/kwDockBr.h"
 #include "kwdock/runtime/kwDockBrLayoutCache.h"
+#include "kwdock/win/MessageViews.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
@@ -133,6 +135,26 @@ void TkwDockBar::Dispatch(TMessage& message) {
     case WM_SIZE:
         WMSize(message);
         break;
+    case WM_PAINT:
+        inherited::Dispatch(message);
+        PaintFocusedTool();
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (message.Msg == WM_KILLFOCUS && KeyboardMoving())
+            CancelDrag(); // a keyboard move lives only while the bar has the keys
+        // A press takes the focus for its drag: no focus rectangle for the mouse.
+        FFocusCue = message.Msg == WM_SETFOCUS && !gDragging;
+        inherited::Dispatch(message);
+        InvalidateFocusedTool();
+        break;
+    case WM_RBUTTONUP:
+        inherited::Dispatch(message);
+        if (!PopupMenu() && !Designing()) {
+            const TPoint p = ClientToScreen(TWMMouse(message).Pos());
+            MoveMenu()->Popup(p.X, p.Y);
+        }
+        break;
     default:
         inherited::Dispatch(message);
         break;
@@ -247,6 +269,7 @@ void TkwDockBar::SetParentForm(TCustomForm* value) {
     FParentForm = value;
     if (FParentForm)
         FParentForm->FreeNotification(this);
+    SetFocusPaneForm(this, value); // F6 reaches the bar from its form, docked or floating
 }
 
 void TkwDockBar::Notification(TComponent* component, TOperation operation) {

@@ -341,7 +341,11 @@ struct TDragState {
     TRect bottomZone;
     TRect leftZone;
     TRect rightZone;
-    HWND focusBefore = 0; // the focus at the press, given back at the end
+    HWND focusBefore = 0;         // the focus at the press, given back at the end
+    bool keyboard = false;        // a keyboard move: no capture, the keys step the outline
+    TDockAlign keyZone = dkTop;   // a keyboard move's zone (dkFloat: away from the edges)
+    TDockAlign startZone = dkTop; // where the bar was when the keyboard move started
+    TPoint keyPoint;              // a keyboard move's stand-in for the pointer, screen
 };
 
 TDragState gDrag;
@@ -403,90 +407,113 @@ void TkwDockBar::wmLButtonDown(TMessage& message) {
         return;
     }
     FRowGrab = MessagePoint(message);
-    if (!FOptions.Contains(opLock) && FDockParent) {
-        if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
-            ReSetFloatSize();
-        TRect r;
-        GetWindowRect(FDockParent->Handle(), r);
-        r.Top += kZoneStart;
-        // Rows shared with other bars widen their edge's zone by the rows' depth.
-        const auto depth = [&](TDockAlign edge) {
-            return FOptions.Contains(opShareRow) ? kZoneDepth + RowsDepth(*FDockParent, edge)
-                                                 : kZoneDepth;
-        };
-        if (FOptions.Contains(opAllowTopBtmDock)) {
-            gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + depth(dkTop));
-            gDrag.bottomZone = Rect(r.Left, r.Bottom - depth(dkBottom), r.Right, r.Bottom);
-        } else {
-            gDrag.topZone = {};
-            gDrag.bottomZone = {};
-        }
-        if (FOptions.Contains(opAllowSideDock)) {
-            gDrag.leftZone = Rect(r.Left, r.Top, r.Left + depth(dkLeft), r.Bottom);
-            gDrag.rightZone = Rect(r.Right - depth(dkRight), r.Top, r.Right, r.Bottom);
-        } else {
-            gDrag.leftZone = {};
-            gDrag.rightZone = {};
-        }
-        GetWindowRect(FDock == dkFloat ? FDockForm->Handle() : Handle(), gDrag.rect);
-        gDrag.pressShape = {gDrag.rect.Width(), gDrag.rect.Height()};
-        gDrag.lastPos = MessagePoint(message);
-        const int cx = GetSystemMetrics(SM_CXDOUBLECLK);
-        const int cy = GetSystemMetrics(SM_CYDOUBLECLK);
-        gDrag.startRect = Bounds(gDrag.lastPos.X - cx / 2, gDrag.lastPos.Y - cy / 2, cx, cy);
-        gDrag.floatWidth = GetFloatWidth();
-        gDrag.floatHeight = GetFloatHeight();
-        gDrag.topWidth = gDrag.topZone.Right - gDrag.topZone.Left;
-        gDrag.dockHeight = FDockHeight;
-        gDrag.focusBefore = GetFocus();
-        SetCapture(Handle());
-        gDrag.phase = TDragPhase::Armed;
-        gDrag.bar = this;
-        gDragging = true;
-        if (GetFocus() != Handle())
-            ::kw::SetFocus(Handle());
-        gDrag.thick = FDock == dkFloat;
-        const HDC dc = GetDC(0);
-        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
-        gDrag.drawn = true;
-        ReleaseDC(0, dc);
-    }
+    if (!FOptions.Contains(opLock) && FDockParent)
+        BeginDrag(MessagePoint(message), false);
     inherited::Dispatch(message);
+}
+
+// The armed phase, for a press at `pos` (bar coordinates) or a keyboard move: the zones
+// and sizes taken now, the outline drawn at the bar's (or floating window's) rectangle.
+void TkwDockBar::BeginDrag(TPoint pos, bool keyboard) {
+    if (FDock != dkFloat && int64_t{GetFloatWidth()} + GetFloatHeight() < 30)
+        ReSetFloatSize();
+    TRect r;
+    GetWindowRect(FDockParent->Handle(), r);
+    r.Top += kZoneStart;
+    // Rows shared with other bars widen their edge's zone by the rows' depth.
+    const auto depth = [&](TDockAlign edge) {
+        return FOptions.Contains(opShareRow) ? kZoneDepth + RowsDepth(*FDockParent, edge)
+                                             : kZoneDepth;
+    };
+    if (FOptions.Contains(opAllowTopBtmDock)) {
+        gDrag.topZone = Rect(r.Left, r.Top, r.Right, r.Top + depth(dkTop));
+        gDrag.bottomZone = Rect(r.Left, r.Bottom - depth(dkBottom), r.Right, r.Bottom);
+    } else {
+        gDrag.topZone = {};
+        gDrag.bottomZone = {};
+    }
+    if (FOptions.Contains(opAllowSideDock)) {
+        gDrag.leftZone = Rect(r.Left, r.Top, r.Left + depth(dkLeft), r.Bottom);
+        gDrag.rightZone = Rect(r.Right - depth(dkRight), r.Top, r.Right, r.Bottom);
+    } else {
+        gDrag.leftZone = {};
+        gDrag.rightZone = {};
+    }
+    GetWindowRect(FDock == dkFloat ? FDockForm->Handle() : Handle(), gDrag.rect);
+    gDrag.pressShape = {gDrag.rect.Width(), gDrag.rect.Height()};
+    gDrag.lastPos = pos;
+    const int cx = GetSystemMetrics(SM_CXDOUBLECLK);
+    const int cy = GetSystemMetrics(SM_CYDOUBLECLK);
+    gDrag.startRect = Bounds(gDrag.lastPos.X - cx / 2, gDrag.lastPos.Y - cy / 2, cx, cy);
+    gDrag.floatWidth = GetFloatWidth();
+    gDrag.floatHeight = GetFloatHeight();
+    gDrag.topWidth = gDrag.topZone.Right - gDrag.topZone.Left;
+    gDrag.dockHeight = FDockHeight;
+    gDrag.keyboard = keyboard;
+    gDrag.keyZone = gDrag.startZone = FDock;
+    gDrag.focusBefore = GetFocus();
+    if (!keyboard)
+        SetCapture(Handle());
+    gDrag.phase = TDragPhase::Armed;
+    gDrag.bar = this;
+    gDragging = true;
+    if (GetFocus() != Handle())
+        ::kw::SetFocus(Handle());
+    gDrag.thick = FDock == dkFloat;
+    const HDC dc = GetDC(0);
+    DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+    gDrag.drawn = true;
+    ReleaseDC(0, dc);
+}
+
+// The outline's size over a zone, as a drop there would size the bar: dkTop for the top
+// and bottom zones, dkLeft for the sides, dkFloat away from them (thick when floating).
+TSize TkwDockBar::DragShape(TDockAlign zone, bool& thick) {
+    TWinControl* p = Parent();
+    thick = false;
+    if (zone == dkTop || zone == dkBottom)
+        return DockedShape(dkTop, p->Width()).size;
+    if (zone == dkLeft || zone == dkRight)
+        return DockedShape(dkLeft, p->Height()).size;
+    if (FOptions.Contains(opAllowFloat)) {
+        thick = true;
+        return {gDrag.floatWidth, gDrag.floatHeight};
+    }
+    if (gDrag.topWidth > 0 && gDrag.dockHeight > 0)
+        return {gDrag.topWidth, gDrag.dockHeight};
+    return gDrag.pressShape; // never an empty outline: the bar's own shape
+}
+
+// The drop, for the mouse and the keyboard alike: floating at the outline's top-left
+// corner, or docked at an edge, in its rows at `screenPoint` when it shares them.
+void TkwDockBar::DropOn(TDockAlign target, TPoint screenPoint) {
+    if (target == dkFloat)
+        FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
+                             FDockForm->Height());
+    DropAtEdge(target, screenPoint);
 }
 
 void TkwDockBar::wmMouseMove(TMessage& message) {
     const TPoint pos = MessagePoint(message);
     // A move without the button means its release went elsewhere: the drag is over.
-    if (gDrag.bar == this && !(message.WParam & MK_LBUTTON))
+    const bool mouseDrag = gDrag.bar == this && !gDrag.keyboard;
+    if (mouseDrag && !(message.WParam & MK_LBUTTON))
         EndDrag();
-    if (gDrag.bar == this && gDrag.phase == TDragPhase::Armed && !PtInRect(gDrag.startRect, pos))
+    if (mouseDrag && gDrag.phase == TDragPhase::Armed && !PtInRect(gDrag.startRect, pos))
         gDrag.phase = TDragPhase::Dragging;
-    if (gDrag.bar == this && gDrag.phase == TDragPhase::Dragging) {
+    if (mouseDrag && gDrag.bar == this && gDrag.phase == TDragPhase::Dragging) {
         const HDC dc = GetDC(0);
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
         ToggleRowPreview(dc, false);
         gDrag.drawn = false;
-        gDrag.thick = false;
         const TPoint pt = ClientToScreen(pos);
-        TWinControl* p = Parent();
-        TSize s;
-        if (PtInRect(gDrag.topZone, pt) || PtInRect(gDrag.bottomZone, pt)) {
-            kw::SetCursor(Screen->Cursors(crDrag));
-            s = DockedShape(dkTop, p->Width()).size;
-        } else if (PtInRect(gDrag.leftZone, pt) || PtInRect(gDrag.rightZone, pt)) {
-            kw::SetCursor(Screen->Cursors(crDrag));
-            s = DockedShape(dkLeft, p->Height()).size;
-        } else {
-            kw::SetCursor(Screen->Cursors(crDefault));
-            if (FOptions.Contains(opAllowFloat)) {
-                gDrag.thick = true;
-                s = {gDrag.floatWidth, gDrag.floatHeight};
-            } else if (gDrag.topWidth > 0 && gDrag.dockHeight > 0) {
-                s = {gDrag.topWidth, gDrag.dockHeight};
-            } else {
-                s = gDrag.pressShape; // never an empty outline: the bar's own shape
-            }
-        }
+        TDockAlign zone = dkFloat;
+        if (PtInRect(gDrag.topZone, pt) || PtInRect(gDrag.bottomZone, pt))
+            zone = dkTop;
+        else if (PtInRect(gDrag.leftZone, pt) || PtInRect(gDrag.rightZone, pt))
+            zone = dkLeft;
+        kw::SetCursor(Screen->Cursors(zone == dkFloat ? crDefault : crDrag));
+        const TSize s = DragShape(zone, gDrag.thick);
         gDrag.rect = Bounds(gDrag.rect.Left, gDrag.rect.Top, s.cx, s.cy);
         OffsetRect(gDrag.rect, pos.X - gDrag.lastPos.X, pos.Y - gDrag.lastPos.Y);
         if (!PtInRect(gDrag.rect, pt))
@@ -511,7 +538,7 @@ void TkwDockBar::wmMouseMove(TMessage& message) {
 }
 
 void TkwDockBar::wmLButtonUp(TMessage& message) {
-    if (gDrag.bar == this) {
+    if (gDrag.bar == this && !gDrag.keyboard) {
         const TPoint pos = MessagePoint(message);
         const bool dropping = gDrag.phase == TDragPhase::Dragging;
         EndDrag();
@@ -519,22 +546,157 @@ void TkwDockBar::wmLButtonUp(TMessage& message) {
         if (dropping) {
             // The pointer decides the drop; the outline only gives the floating position.
             const TPoint pt = ClientToScreen(pos);
-            if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt)) {
-                DropAtEdge(dkTop, pt);
-            } else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt)) {
-                DropAtEdge(dkBottom, pt);
-            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt)) {
-                DropAtEdge(dkLeft, pt);
-            } else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt)) {
-                DropAtEdge(dkRight, pt);
-            } else if (FOptions.Contains(opAllowFloat)) {
-                FDockForm->SetBounds(gDrag.rect.Left, gDrag.rect.Top, FDockForm->Width(),
-                                     FDockForm->Height());
-                DropAtEdge(dkFloat, pt);
-            }
+            if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.topZone, pt))
+                DropOn(dkTop, pt);
+            else if (FOptions.Contains(opAllowTopBtmDock) && PtInRect(gDrag.bottomZone, pt))
+                DropOn(dkBottom, pt);
+            else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.leftZone, pt))
+                DropOn(dkLeft, pt);
+            else if (FOptions.Contains(opAllowSideDock) && PtInRect(gDrag.rightZone, pt))
+                DropOn(dkRight, pt);
+            else if (FOptions.Contains(opAllowFloat))
+                DropOn(dkFloat, pt);
         }
     }
     inherited::Dispatch(message);
+}
+
+// --- Move by keyboard -----------------------------------------------------------------
+//
+// The same drag with keys in place of the pointer: armed by the move command, the arrows
+// step the outline through the zones the options allow, Enter drops through DropOn and
+// Escape ends it as EndDrag always does.
+
+namespace {
+
+constexpr int kKeyStep = 8; // pixels per Ctrl+arrow while floating
+
+// The zones in the order the arrows step through them.
+constexpr TDockAlign kKeyZones[] = {dkTop, dkRight, dkBottom, dkLeft, dkFloat};
+
+bool ZoneAllowed(TOptions options, TDockAlign zone) {
+    switch (zone) {
+    case dkTop:
+    case dkBottom:
+        return options.Contains(opAllowTopBtmDock);
+    case dkLeft:
+    case dkRight:
+        return options.Contains(opAllowSideDock);
+    default:
+        return options.Contains(opAllowFloat);
+    }
+}
+
+} // namespace
+
+bool TkwDockBar::KeyboardMoving() const {
+    return gDrag.phase != TDragPhase::Idle && gDrag.bar == this && gDrag.keyboard;
+}
+
+void TkwDockBar::StartKeyboardMove() {
+    if (gDrag.phase != TDragPhase::Idle)
+        gDrag.bar->EndDrag(); // one drag at a time
+    if (FOptions.Contains(opLock) || !FDockParent || !Parent() || !CanFocus())
+        return;
+    FRowGrab = {0, 0}; // the outline's top-left corner stands for the pointer in rows
+    BeginDrag({0, 0}, true);
+}
+
+// Puts the outline where a drop in the keyboard move's zone would put the bar: at that
+// edge of the dock parent's client area, or at the floating window's place.
+void TkwDockBar::ShowKeyboardZone(bool enteringFloat) {
+    const HDC dc = GetDC(0);
+    if (gDrag.drawn)
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+    const TDockAlign zone = gDrag.keyZone;
+    const TSize s = DragShape(zone == dkBottom  ? dkTop
+                              : zone == dkRight ? dkLeft
+                                                : zone,
+                              gDrag.thick);
+    const TPoint o = FDockParent->ClientOrigin();
+    const int cw = FDockParent->ClientWidth();
+    const int ch = FDockParent->ClientHeight();
+    TPoint at = o;
+    if (zone == dkBottom)
+        at.Y = o.Y + ch - s.cy;
+    else if (zone == dkRight)
+        at.X = o.X + cw - s.cx;
+    else if (zone == dkFloat)
+        at = enteringFloat ? TPoint{GetFloatLeft(), GetFloatTop()}
+                           : TPoint{gDrag.rect.Left, gDrag.rect.Top};
+    gDrag.rect = Bounds(at.X, at.Y, s.cx, s.cy);
+    gDrag.keyPoint = {at.X + s.cx / 2, at.Y + s.cy / 2};
+    // In shared rows the outline stands where the bar would go, as for the pointer.
+    if (FOptions.Contains(opShareRow) && zone != dkFloat)
+        gDrag.rect = RowOutline(zone, gDrag.keyPoint);
+    DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+    gDrag.drawn = true;
+    ReleaseDC(0, dc);
+}
+
+bool TkwDockBar::KeyboardMoveKey(UINT key, TShiftState shift) {
+    const bool ctrl = shift.Contains(ssCtrl);
+    switch (key) {
+    case VK_ESCAPE:
+        EndDrag();
+        return true;
+    case VK_RETURN: {
+        const bool drop =
+            gDrag.phase == TDragPhase::Dragging && ZoneAllowed(FOptions, gDrag.keyZone);
+        const TDockAlign target = gDrag.keyZone;
+        EndDrag();
+        if (drop) {
+            auto alive = AliveToken();
+            DropOn(target, gDrag.keyPoint);
+            // The bar's window may be new: the keyboard stays with the bar.
+            if (*alive && CanFocus() && !Focused())
+                SetFocus();
+        }
+        return true;
+    }
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        break;
+    default:
+        return true; // the move holds the keyboard until Enter or Escape
+    }
+    if (ctrl) {
+        if (!FOptions.Contains(opAllowFloat))
+            return true;
+        const bool entering = gDrag.keyZone != dkFloat;
+        gDrag.keyZone = dkFloat;
+        gDrag.phase = TDragPhase::Dragging;
+        ShowKeyboardZone(entering);
+        const int dx = key == VK_LEFT ? -kKeyStep : key == VK_RIGHT ? kKeyStep : 0;
+        const int dy = key == VK_UP ? -kKeyStep : key == VK_DOWN ? kKeyStep : 0;
+        const HDC dc = GetDC(0);
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        OffsetRect(gDrag.rect, dx, dy);
+        gDrag.rect = Bounds(ClampCoord(gDrag.rect.Left), ClampCoord(gDrag.rect.Top),
+                            gDrag.rect.Width(), gDrag.rect.Height());
+        DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+        ReleaseDC(0, dc);
+        return true;
+    }
+    // The next zone the options allow (the bar's own place counts, as a way back).
+    const bool forward = key == VK_RIGHT || key == VK_DOWN;
+    constexpr int n = static_cast<int>(std::size(kKeyZones));
+    int i = 0;
+    while (i < n && kKeyZones[i] != gDrag.keyZone)
+        ++i;
+    for (int step = 1; step < n; ++step) {
+        const TDockAlign z = kKeyZones[((forward ? i + step : i - step) % n + n) % n];
+        if (ZoneAllowed(FOptions, z) || z == gDrag.startZone) {
+            const bool entering = z == dkFloat && gDrag.keyZone != dkFloat;
+            gDrag.keyZone = z;
+            gDrag.phase = TDragPhase::Dragging;
+            ShowKeyboardZone(entering);
+            break;
+        }
+    }
+    return true;
 }
 
 void TkwDockBar::wmLButtonDblClk(TMessage& message) {
@@ -572,10 +734,17 @@ void TkwDockBar::CMEnabledChanged(TMessage& message) {
 
 void TkwDockBar::KeyDown(UINT& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
+    if (KeyboardMoving()) {
+        if (KeyboardMoveKey(key, shift))
+            key = 0;
+        return;
+    }
     if (key == VK_ESCAPE && gDrag.phase != TDragPhase::Idle && gDrag.bar == this) {
         EndDrag();
         key = 0;
     }
+    if (key != 0 && BarKey(key, shift))
+        key = 0;
 }
 
 void TkwDockBar::SetParent(TWinControl* parent) {

@@ -4,6 +4,8 @@
 #include "kwdock/core/Strings.h"
 #include "kwdock/stream/TextValues.h"
 
+#include <algorithm>
+
 namespace kw {
 
 TStoredObject* StoredObjectOf(const TComponent& c) {
@@ -96,6 +98,19 @@ std::optional<std::string> FormatPropertyValue(const TObject& obj, const TPropIn
         if (bytes.empty())
             return std::nullopt;
         return FormatTextBinary(bytes, indent);
+    }
+    case TPropKind::StringList: {
+        const std::vector<std::string> lines =
+            p.GetStrings ? p.GetStrings(obj) : std::vector<std::string>{};
+        if (lines.empty())
+            return std::nullopt;
+        // As the platform writes lists: each string on a line of its own, the closing
+        // parenthesis after the last.
+        const std::string indentation(static_cast<size_t>(std::max(0, indent + 2)), ' ');
+        std::string s = "(";
+        for (const std::string& line : lines)
+            s += "\n" + indentation + FormatTextString(line, indent + 2);
+        return s + ")";
     }
     case TPropKind::Class:
         break;

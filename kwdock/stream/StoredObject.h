@@ -19,9 +19,9 @@ namespace kw {
 
 // The parts of a file that belong to no object.
 struct TStoredFile {
-    std::string Prefix;            // a byte order mark
-    std::string Trailer;           // what follows the root's "end"
-    std::string LineEnd = "\n";    // of the file's first line, for lines written anew
+    std::string Prefix;         // a byte order mark
+    std::string Trailer;        // what follows the root's "end"
+    std::string LineEnd = "\n"; // of the file's first line, for lines written anew
 };
 
 struct TStoredProperty {

@@ -2,6 +2,7 @@
 // Stored forms in the text layout: a component (normally a form) with everything it
 // writes as its children, "object Name: TClass ... end", nested by parentage.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct ReadOptions {
     std::string FileName = {};
     // Receives the warnings, in the order of their lines; may be null.
     std::vector<TReadWarning>* Warnings = nullptr;
+    // The pixels the form's pictures may decode in all; a picture past it is an error
+    // (a warning when lenient) that names its property.
+    int64_t PixelBudget = int64_t{64} << 20;
 };
 
 // The text of `root` and its children: each component's published properties in
@@ -57,6 +61,9 @@ std::string WriteComponentText(TComponent* root);
 // write rewrites only what changes from here: for a runner that shows a read form (which
 // makes it visible and may place it) and writes back only what its script changed.
 void RebaseStoredText(TComponent* root);
+// Drops what was kept of the text `root` and the components it owns were read from: the
+// next write is in this writer's own layout, as for components made in code.
+void ForgetStoredText(TComponent* root);
 // Raises EFileError when the file cannot be written.
 void WriteComponentTextFile(TComponent* root, const std::string& path);
 

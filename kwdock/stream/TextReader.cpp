@@ -5,6 +5,7 @@
 #include "kwdock/core/Placeholder.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
+#include "kwdock/gfx/DecodeBudget.h"
 #include "kwdock/stream/StoredObject.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/stream/TextTree.h"
@@ -23,19 +24,19 @@ namespace {
 // Properties that designers write for their own use and that mean nothing to the
 // components: they are skipped when the class does not publish them.
 constexpr std::array<std::string_view, 14> kDesignerProperties{
-    "PixelsPerInch",  "DesignTimePPI", "TextHeight",    "OldCreateOrder", "DesignSize",
-    "ExplicitLeft",   "ExplicitTop",   "ExplicitWidth", "ExplicitHeight", "LCLVersion",
-    "DesignLeft",     "DesignTop",     "HorizontalOffset", "VerticalOffset",
+    "PixelsPerInch", "DesignTimePPI", "TextHeight",       "OldCreateOrder", "DesignSize",
+    "ExplicitLeft",  "ExplicitTop",   "ExplicitWidth",    "ExplicitHeight", "LCLVersion",
+    "DesignLeft",    "DesignTop",     "HorizontalOffset", "VerticalOffset",
 };
 
 // Properties that only a form has, against a frame's or a data module's.
 constexpr std::array<std::string_view, 14> kFormProperties{
-    "Caption", "ClientWidth", "ClientHeight", "BorderStyle", "BorderIcons", "Position",
-    "FormStyle", "Menu", "KeyPreview", "WindowState", "PixelsPerInch", "TextHeight",
-    "Icon", "Scaled",
+    "Caption",       "ClientWidth", "ClientHeight", "BorderStyle", "BorderIcons",
+    "Position",      "FormStyle",   "Menu",         "KeyPreview",  "WindowState",
+    "PixelsPerInch", "TextHeight",  "Icon",         "Scaled",
 };
 constexpr std::array<std::string_view, 12> kFrameProperties{
-    "TabOrder", "TabStop", "Align", "Anchors", "Color", "ParentColor",
+    "TabOrder",   "TabStop",    "Align",    "Anchors",        "Color",      "ParentColor",
     "ParentFont", "DesignSize", "ShowHint", "ParentShowHint", "AutoScroll", "Font.Name",
 };
 // A component of an unknown class with one of these is a control.
@@ -45,12 +46,11 @@ constexpr std::array<std::string_view, 6> kBoundsProperties{
 
 template <size_t N>
 bool HasAny(const TTextObject& node, const std::array<std::string_view, N>& names) {
-    return std::any_of(node.Properties.begin(), node.Properties.end(),
-                       [&names](const TTextProperty& p) {
-                           return std::any_of(names.begin(), names.end(), [&p](std::string_view n) {
-                               return SameText(n, p.Name);
-                           });
-                       });
+    return std::any_of(
+        node.Properties.begin(), node.Properties.end(), [&names](const TTextProperty& p) {
+            return std::any_of(names.begin(), names.end(),
+                               [&p](std::string_view n) { return SameText(n, p.Name); });
+        });
 }
 
 // A root of a class this program lacks: a form, a frame or a data module, by what it has.
@@ -172,6 +172,9 @@ class TTextReader {
                     c->Loaded();
             if (!list_->Alive(root_))
                 Fail("The form was destroyed while it was read");
+            root_->AfterLoading();
+            if (!list_->Alive(root_))
+                Fail("The form was destroyed while it was read");
             // What is written back unchanged is measured from here: what loading itself
             // computes (sizes, scaling) is no change.
             for (TComponent* c : list_->loaded)
@@ -252,9 +255,9 @@ class TTextReader {
         // A placeholder: a control when it has bounds or sits in a control other than the
         // form, and its parent takes controls; else a plain component. Image lists have a
         // width and a height but are no controls.
-        const bool control =
-            parent && parent->HasParent() && !LowerCase(node.ClassName).ends_with("imagelist") &&
-            (HasAny(node, kBoundsProperties) || parent != root_);
+        const bool control = parent && parent->HasParent() &&
+                             !LowerCase(node.ClassName).ends_with("imagelist") &&
+                             (HasAny(node, kBoundsProperties) || parent != root_);
         const std::string standIn = control ? "TUnknownControl" : "TUnknownComponent";
         const TClassInfo& s = StandIn(node.ClassName, standIn);
         Warn(node.ClassName, "Class " + node.ClassName + " not found: kept as a " + standIn);
@@ -345,8 +348,8 @@ class TTextReader {
             } catch (const EReadError& e) {
                 if (!options_.Lenient)
                     throw;
-                Warn(comp->ClassName() + "." + p.Name + "\x02",
-                     WithoutLine(e) + ": kept as written");
+                // Per component: a value that cannot be read is the component's own.
+                Warn(ComponentPath(*comp, p.Name) + "\x02", WithoutLine(e) + ": kept as written");
             }
         }
         for (const TTextObject& child : node.Children)
@@ -505,7 +508,7 @@ class TTextReader {
             info.SetStr(target, SameText(v.Text, "nil") ? std::string() : v.Text);
             if (!SameText(v.Text, "nil") && info.EventAssigned && !info.EventAssigned(target))
                 Warn(v.Text + "\x03", "Handler " + v.Text + " is not registered (" +
-                                           ComponentPath(comp, name) + "): kept, calls nothing");
+                                          ComponentPath(comp, name) + "): kept, calls nothing");
             return;
         case TPropKind::Component:
             if (v.Kind != T::Ident)
@@ -523,6 +526,19 @@ class TTextReader {
             if (!info.SetBytes)
                 Fail("Property " + name + " is read-only");
             return info.SetBytes(target, v.Bytes);
+        case TPropKind::StringList: {
+            if (v.Kind != T::List)
+                WrongType(name, "a list of strings", v);
+            std::vector<std::string> lines;
+            for (const TTextValue& item : v.Items) {
+                if (item.Kind != T::String)
+                    WrongType(name, "a list of strings", item);
+                lines.push_back(item.Text);
+            }
+            if (!info.SetStrings)
+                Fail("Property " + name + " is read-only");
+            return info.SetStrings(target, std::move(lines));
+        }
         case TPropKind::Class:
             Fail("Property " + name + " is an object: its properties are set one by one (" + name +
                  ".Name = ...)");
@@ -556,7 +572,7 @@ class TTextReader {
             TComponent* ref = FindReference(f.Reference);
             if (!ref && options_.Lenient) {
                 Warn(f.Reference + "\x04", "Component " + f.Reference + " not found (property " +
-                                                f.PropName + "): kept as written");
+                                               f.PropName + "): kept as written");
                 continue;
             }
             if (!ref)
@@ -612,6 +628,14 @@ void RebaseStoredText(TComponent* root) {
         RebaseStoredText(root->Components(i));
 }
 
+void ForgetStoredText(TComponent* root) {
+    if (!root)
+        return;
+    root->SetStoredText(nullptr);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        ForgetStoredText(root->Components(i));
+}
+
 std::string TReadWarning::Text() const {
     return (File.empty() ? std::string("(text)") : File) + ":" + std::to_string(Line) +
            ": warning: " + Message;
@@ -620,6 +644,8 @@ std::string TReadWarning::Text() const {
 TComponent* ReadComponentText(const std::string& text, TComponent* owner,
                               const ReadOptions& options) {
     const TTextFile file = ParseTextFile(text);
+    // The form's pictures share one bound on what they decode.
+    TDecodeBudget budget(options.PixelBudget);
     return TTextReader(owner, options).Read(file);
 }
 

@@ -68,6 +68,10 @@ class TTextWriter {
         const TStoredObject* stored = StoredObjectOf(*root_);
         if (stored && stored->File)
             eol_ = stored->File->LineEnd;
+        // A form scaled to the screen when it was read holds sizes in other units than its
+        // file: once one of them changes, it is written anew as a whole rather than
+        // mixing the two.
+        fresh_ = stored && Rescaled(*root_, *stored) && SizeChangedSinceReading(*root_);
         WriteComponent(*root_, 0);
         if (stored && stored->Root && stored->File)
             return stored->File->Prefix + out_ + stored->File->Trailer;
@@ -79,10 +83,60 @@ class TTextWriter {
     }
 
   private:
+    const TStoredObject* Stored(const TComponent& c) const {
+        return fresh_ ? nullptr : StoredObjectOf(c);
+    }
+
+    // PixelsPerInch is no longer what the file says.
+    static bool Rescaled(const TComponent& root, const TStoredObject& stored) {
+        for (const TStoredProperty& p : stored.Properties) {
+            if (!SameText(p.Name, "PixelsPerInch"))
+                continue;
+            for (const TFlatProperty& f : FlattenProperties(root))
+                if (SameText(f.Path, p.Name)) {
+                    const size_t eq = p.Text.find('=');
+                    const size_t first = p.Text.find_first_not_of(" \t", eq + 1);
+                    const size_t last = p.Text.find_last_not_of(" \t\r\n");
+                    const std::optional<std::string> now =
+                        FormatPropertyValue(*f.Object, *f.Prop, 0, nullptr);
+                    return eq != std::string::npos && first != std::string::npos && now &&
+                           p.Text.substr(first, last + 1 - first) != *now;
+                }
+        }
+        return false;
+    }
+
+    // What scaling to the screen's density changes.
+    static bool IsSize(const std::string& path) {
+        for (std::string_view name :
+             {"Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight", "Font.Height"})
+            if (SameText(path, name))
+                return true;
+        return false;
+    }
+
+    // A component made since, or a size that changed.
+    static bool SizeChangedSinceReading(const TComponent& c) {
+        const TStoredObject* stored = StoredObjectOf(c);
+        if (!stored)
+            return true;
+        for (const TFlatProperty& f : FlattenProperties(c)) {
+            if (!IsSize(f.Path))
+                continue;
+            auto it = stored->Values.find(LowerCase(f.Path));
+            if (it != stored->Values.end() && it->second != ValueFingerprint(*f.Object, *f.Prop))
+                return true;
+        }
+        for (int i = 0; i < c.ComponentCount(); ++i)
+            if (SizeChangedSinceReading(*c.Components(i)))
+                return true;
+        return false;
+    }
+
     void WriteComponent(TComponent& c, int indent) {
         if (!written_.insert(&c).second)
             return;
-        const TStoredObject* stored = StoredObjectOf(c);
+        const TStoredObject* stored = Stored(c);
         if (!stored) {
             out_ += Spaces(indent) + "object ";
             if (!c.Name().empty())
@@ -103,9 +157,9 @@ class TTextWriter {
         }
         for (TComponent* child : ChildrenOf(c)) {
             // Nested as deep as it was read, however the file indented it.
-            const TStoredObject* inner = StoredObjectOf(*child);
-            WriteComponent(*child, stored && inner ? indent + inner->Indent - stored->Indent
-                                                   : indent + 2);
+            const TStoredObject* inner = Stored(*child);
+            WriteComponent(*child,
+                           stored && inner ? indent + inner->Indent - stored->Indent : indent + 2);
         }
         if (stored)
             out_ += Reindent(stored->Footer, indent - stored->Indent);
@@ -116,9 +170,9 @@ class TTextWriter {
     // The components written inside `c`: those read inside it in the order they were read,
     // then the others in the order the component gives them.
     std::vector<TComponent*> ChildrenOf(TComponent& c) {
-        const TStoredObject* stored = StoredObjectOf(c);
-        auto readInside = [stored](TComponent* x) {
-            const TStoredObject* s = StoredObjectOf(*x);
+        const TStoredObject* stored = Stored(c);
+        auto readInside = [this, stored](TComponent* x) {
+            const TStoredObject* s = Stored(*x);
             return stored && s && s->Parent.lock().get() == stored;
         };
         std::vector<TComponent*> kids;
@@ -127,7 +181,7 @@ class TTextWriter {
                 continue;
             // A component without a parent that was read inside another object (a menu
             // item inside an unknown menu) is written there, while that object lives.
-            if (const TStoredObject* s = StoredObjectOf(*x); s && !x->HasParent())
+            if (const TStoredObject* s = Stored(*x); s && !x->HasParent())
                 if (auto p = s->Parent.lock(); p && p.get() != stored)
                     continue;
             kids.push_back(x);
@@ -141,15 +195,20 @@ class TTextWriter {
                 continue;
             for (int i = 0; i < owner->ComponentCount(); ++i) {
                 TComponent* x = owner->Components(i);
-                if (x != &c && readInside(x) &&
-                    (!x->GetParentComponent() || x->GetParentComponent() == &c) &&
+                // Also one whose parent now lies outside the form (a floating bar's window):
+                // it is written where it was read rather than lost.
+                const TComponent* parent = x->GetParentComponent();
+                const bool placed =
+                    !parent || parent == &c ||
+                    (parent != root_ && parent->Owner() != root_ && parent->Owner() != &c);
+                if (x != &c && readInside(x) && placed &&
                     std::find(kids.begin(), kids.end(), x) == kids.end())
                     kids.push_back(x);
             }
         }
         auto mid = std::stable_partition(kids.begin(), kids.end(), readInside);
-        std::stable_sort(kids.begin(), mid, [](TComponent* a, TComponent* b) {
-            return StoredObjectOf(*a)->Order < StoredObjectOf(*b)->Order;
+        std::stable_sort(kids.begin(), mid, [this](TComponent* a, TComponent* b) {
+            return Stored(*a)->Order < Stored(*b)->Order;
         });
         return kids;
     }
@@ -217,9 +276,8 @@ class TTextWriter {
             std::string text = PropertyLine(f, indent);
             if (text.empty())
                 continue;
-            auto at = std::find_if(lines.begin(), lines.end(), [i](const Line& l) {
-                return l.Declared > static_cast<int>(i);
-            });
+            auto at = std::find_if(lines.begin(), lines.end(),
+                                   [i](const Line& l) { return l.Declared > static_cast<int>(i); });
             lines.insert(at, {std::move(text), static_cast<int>(i)});
         }
         for (const Line& l : lines)
@@ -247,6 +305,7 @@ class TTextWriter {
     }
 
     TComponent* root_;
+    bool fresh_ = false; // the records are not used: everything is written anew
     std::string eol_ = "\n";
     std::string out_;
     std::unordered_set<const TComponent*> written_;

@@ -102,7 +102,6 @@ class Surface {
         return stride_ > 0 ? static_cast<int>(pixels_.size() / stride_) : 0;
     }
     void Reallocate(int stride, int rows, uint32_t fill);
-    void BlitScaled(const Surface& src, const TRect& from, int x, int y);
 
     int width_ = 0;                // device pixels, a multiple of scale_
     int height_ = 0;               // device pixels, a multiple of scale_

@@ -7,6 +7,7 @@
 #include "kwdock/controls/Shapes.h"
 #include "kwdock/controls/StaticText.h"
 #include "kwdock/gfx/Bitmap.h"
+#include "kwdock/gfx/FontEngine.h"
 #include "kwdock/gfx/Picture.h"
 
 namespace kw::test {
@@ -74,6 +75,22 @@ TEST_F(StandardDisplaysTest, StaticTextSizesToItsCaptionAndBorder) {
     text->SetAutoSize(false);
     text->SetCaption("A much longer caption");
     EXPECT_EQ(text->Width(), measure.TextWidth("&Name:") + 4);
+}
+
+TEST_F(StandardDisplaysTest, LabelsShowTheirAccessKeyUnderlinedAndMeasureWithoutTheAmpersand) {
+    auto* label = Make<TLabel>(Bounds(10, 10, 10, 10));
+    label->SetCaption("&Name && more");
+    TCanvas measure;
+    measure.SetFont(*label->Font());
+    EXPECT_EQ(label->Width(), measure.TextWidth("Name & more"));
+    // The underline below the N: a run of ink on the row under the baseline.
+    const int below = label->Font()->Face().Ascent() + 1;
+    int underline = 0;
+    for (int x = 0; x < measure.TextWidth("N"); ++x)
+        underline += Pixel(label, x, below) == ColorToPixel(clWindowText);
+    EXPECT_EQ(underline, measure.TextWidth("N"));
+    label->SetShowAccelChar(false);
+    EXPECT_EQ(label->Width(), measure.TextWidth("&Name && more"));
 }
 
 TEST_F(StandardDisplaysTest, ImagePlacesItsPictureByStretchCenterAndProportional) {

@@ -8,6 +8,7 @@
 #include "kwdock/controls/ExtCtrls.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/controls/Menus.h"
+#include "kwdock/controls/Placeholders.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/IniFile.h"
 #include "kwdock/core/TypeInfo.h"
@@ -325,6 +326,49 @@ TEST_F(DesignerTest, TheStandardControlsAreOnThePaletteWithGlyphsOfTheirOwn) {
     // Dropped on the form, a button and a check box are named and captioned by their class.
     Run("palette TButton\nclick 320 300\nexpect Button1.Caption = 'Button1'\n"
         "palette TCheckBox\nclick 320 360\nexpect CheckBox1.Caption = 'CheckBox1'\n");
+}
+
+} // namespace
+} // namespace kw::test
+
+namespace kw::test {
+namespace {
+
+TEST(DesignerForeignFormsTest, OpensWithPlaceholdersSavesBackTheSameAndRefusesWhenStrict) {
+    TempDir dir{"kwdesign-foreign"};
+    const std::string text = "object Form1: TForm1\r\n  Caption = 'Foreign'\r\n"
+                             "  ClientHeight = 120\r\n  ClientWidth = 200\r\n"
+                             "  object Grid1: TVendorGrid\r\n    Left = 8\r\n    Top = 8\r\n"
+                             "    Width = 120\r\n    Height = 60\r\n    FixedCols = 0\r\n"
+                             "  end\r\nend\r\n";
+    const std::string path = dir.File("foreign.dfm");
+    std::ofstream(path, std::ios::binary) << text;
+    for (bool strict : {false, true}) {
+        TDesignOptions options;
+        options.IniFile = dir.File("kwdesign.ini");
+        options.FormPath = path;
+        options.Strict = strict;
+        std::ostringstream log;
+        TDesignerApp app(options, log);
+        if (strict) {
+            ASSERT_FALSE(app.Messages().empty()) << log.str();
+            EXPECT_NE(app.Messages().back().find("Class TForm1 not found"), std::string::npos)
+                << app.Messages().back();
+            continue;
+        }
+        EXPECT_TRUE(app.Messages().empty()) << log.str();
+        EXPECT_NE(log.str().find("foreign.dfm:5: warning: Class TVendorGrid not found"),
+                  std::string::npos)
+            << log.str();
+        auto* grid = dynamic_cast<TUnknownControl*>(app.Surface().Form()->FindComponent("Grid1"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->WrittenClassName(), "TVendorGrid");
+        app.SaveForm(dir.File("saved.dfm"));
+        std::ifstream in(dir.File("saved.dfm"), std::ios::binary);
+        std::ostringstream saved;
+        saved << in.rdbuf();
+        EXPECT_EQ(saved.str(), text);
+    }
 }
 
 } // namespace

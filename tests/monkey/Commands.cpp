@@ -54,6 +54,55 @@ int64_t SomeOptions(Random& r) {
     return mask;
 }
 
+namespace {
+
+// Keys a user presses, as the runner names them: Escape (which ends a drag) most of all;
+// then Tab, F6 and the arrows that move the focus, and keyboard moves of a bar from start
+// to end (F6 to a bar, the move command, the arrows, Enter or Escape), which leave no drag
+// behind.
+const std::vector<std::vector<const char*>> kKeys = {
+    {"Escape"},
+    {"Enter"},
+    {"Space"},
+    {"Tab"},
+    {"Left"},
+    {"shift+Tab"},
+    {"F6"},
+    {"shift+F6"},
+    {"Right"},
+    {"End"},
+    {"F6", "ctrl+shift+M", "Right", "Enter"},
+    {"F6", "ctrl+shift+M", "Left", "Left", "Enter"},
+    {"F6", "ctrl+shift+M", "Left", "ctrl+Down", "ctrl+Right", "Enter"},
+    {"shift+F6", "ctrl+shift+M", "Down", "Escape"},
+};
+
+// Presses one key in the runner's spelling, with its modifiers held.
+void PressNamed(std::string_view name) {
+    std::vector<UINT> held;
+    for (auto [prefix, vk] :
+         {std::pair<std::string_view, UINT>{"ctrl+", VK_CONTROL}, {"shift+", VK_SHIFT}}) {
+        if (name.substr(0, prefix.size()) == prefix) {
+            held.push_back(vk);
+            name.remove_prefix(prefix.size());
+        }
+    }
+    static const std::pair<std::string_view, UINT> named[] = {
+        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"Space", VK_SPACE}, {"Tab", VK_TAB},
+        {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Down", VK_DOWN},   {"End", VK_END},
+        {"F6", VK_F6},         {"M", 'M'},
+    };
+    for (UINT m : held)
+        InjectKey(m, true);
+    for (const auto& [n, vk] : named)
+        if (n == name)
+            InjectKeyPress(vk);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        InjectKey(*it, false);
+}
+
+} // namespace
+
 Spot SomeSpot(Random& r, const MonkeyForm& form) {
     Spot s;
     const int64_t which = r.Range(0, 99);
@@ -116,7 +165,7 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
             c.op = Op::Up;
         } else if (roll < 475) {
             c.op = Op::Key;
-            c.value = r.Chance(70) ? 0 : r.Range(1, 4);
+            c.value = r.Chance(70) ? 0 : r.Range(1, static_cast<int64_t>(kKeys.size()) - 1);
         } else if (roll < 500) {
             c.op = Op::Wait;
             c.value = r.Pick(std::vector<int64_t>{10, 100, 250, 300, 600, 3000});
@@ -186,16 +235,6 @@ std::vector<Command> Generate(const MonkeyForm& form, uint64_t seed, int count) 
 // --- The world -----------------------------------------------------------------------
 
 namespace {
-
-// Keys a user presses: Escape (which ends a drag) most of all, as the runner names them.
-const struct {
-    const char* name;
-    UINT code;
-} kKeys[] = {{"Escape", VK_ESCAPE},
-             {"Enter", VK_RETURN},
-             {"Space", VK_SPACE},
-             {"Tab", VK_TAB},
-             {"Left", VK_LEFT}};
 
 const char* const kDockNames[] = {"dkFloat", "dkTop", "dkBottom", "dkLeft", "dkRight"};
 const char* const kStyleNames[] = {"kwdAuto", "kwdWin31", "kwdWin95", "kwdWin97"};
@@ -347,8 +386,11 @@ bool World::Apply(const Command& c, std::string& line) {
         s << "wait " << c.value;
         break;
     case Op::Key:
-        InjectKeyPress(kKeys[c.value].code);
-        s << "key " << kKeys[c.value].name;
+        for (size_t i = 0; i < kKeys[static_cast<size_t>(c.value)].size(); ++i) {
+            const char* name = kKeys[static_cast<size_t>(c.value)][i];
+            PressNamed(name);
+            s << (i ? "\nkey " : "key ") << name;
+        }
         break;
     case Op::SetDock:
     case Op::SetOptions:

@@ -169,9 +169,8 @@ TEST_F(DockBarModelTest, PublishedPropertiesComeInTheirStoredOrder) {
         "OnDblClick",  "OnDragDrop",  "OnDragOver",  "OnEndDrag",   "OnEnter",    "OnExit",
         "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnResize",    "Dock",       "DockHeight",
         "DockWidth",   "OnDocked",    "Background",  "GapSize"};
-    // The platform's controls have no drag-and-drop or focus events to publish.
-    const std::set<std::string> platformLacks = {"OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter",
-                                                 "OnExit"};
+    // The platform's controls have no drag-and-drop events to publish.
+    const std::set<std::string> platformLacks = {"OnDragDrop", "OnDragOver", "OnEndDrag"};
 
     std::vector<std::string> published;
     for (const TPropInfo* p : TkwDockBar::StaticClass().Properties())

@@ -6,9 +6,9 @@ namespace kw {
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOptionInAnyOrder) {
-    const TPlayOptions o =
-        ParseCommandLine({"--design", "--script", "s.kws", "form.dfm", "--dump", "d.json", "--shot",
-                          "s.png", "--ini-dir", "/tmp/ini", "--screen", "800x600"});
+    const TPlayOptions o = ParseCommandLine(
+        {"--design", "--script", "s.kws", "form.dfm", "--dump", "d.json", "--shot", "s.png",
+         "--ini-dir", "/tmp/ini", "--screen", "800x600", "--strict", "--root-class", "TFrame"});
     EXPECT_EQ(o.FormPath, "form.dfm");
     EXPECT_EQ(o.ScriptPath, "s.kws");
     EXPECT_EQ(o.DumpPath, "d.json");
@@ -17,6 +17,8 @@ TEST(CommandLineTest, ReadsEveryOptionInAnyOrder) {
     EXPECT_TRUE(o.Design);
     EXPECT_EQ(o.ScreenWidth, 800);
     EXPECT_EQ(o.ScreenHeight, 600);
+    EXPECT_TRUE(o.Strict);
+    EXPECT_EQ(o.RootClass, "TFrame");
 }
 
 TEST(CommandLineTest, AFormAloneKeepsTheDefaults) {
@@ -24,6 +26,8 @@ TEST(CommandLineTest, AFormAloneKeepsTheDefaults) {
     EXPECT_EQ(o.FormPath, "form.dfm");
     EXPECT_TRUE(o.ScriptPath.empty());
     EXPECT_FALSE(o.Design);
+    EXPECT_FALSE(o.Strict);
+    EXPECT_TRUE(o.RootClass.empty());
     EXPECT_EQ(o.ScreenWidth, 0);
 }
 
@@ -34,6 +38,7 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
         {"a.dfm", "b.dfm"},
         {"a.dfm", "--script"},
         {"a.dfm", "--verbose"},
+        {"a.dfm", "--root-class"},
         {"a.dfm", "--screen", "800"},
         {"a.dfm", "--screen", "0x600"},
         {"a.dfm", "--screen", "800x-1"},
@@ -50,7 +55,8 @@ TEST(CommandLineTest, HelpAndVersionNeedNoForm) {
     // Every command of the script language is listed with its arguments.
     for (const char* usage :
          {"drag X1 Y1 X2 Y2 [STEPS]", "drag-edge NAME EDGE DX DY [STEPS]", "click-close NAME",
-          "expect-events", "log-events", "key KEY", "verb NAME INDEX", "--set", "--ini-dir DIR"})
+          "expect-events", "log-events", "key [ctrl+][shift+][alt+]KEY", "verb NAME INDEX", "--set",
+          "--ini-dir DIR"})
         EXPECT_NE(help.find(usage), std::string::npos) << usage;
     EXPECT_EQ(VersionText().rfind("kwplay ", 0), 0u);
 }

@@ -178,6 +178,54 @@ TEST_F(PlayerTest, FormsThatCannotBeReadAreErrors) {
     EXPECT_NE(log_.str().find("not a form"), std::string::npos) << log_.str();
 }
 
+TEST_F(PlayerTest, ForeignFormsOpenWithWarningsAndSaveBackWhatTheScriptChanged) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* change; // a script line, the line it adds to the file and where
+        const char* added;
+        const char* before;
+    } cases[] = {
+        {"data.dfm",
+         "object Data1: TData1\r\n  OldCreateOrder = False\r\n  Height = 150\r\n"
+         "  Width = 215\r\n  object Query1: TQuery\r\n    Left = 24\r\n    Top = 16\r\n"
+         "  end\r\nend\r\n",
+         "set Data1.Tag = 7", "  Tag = 7\r\n", "  object Query1"},
+        {"frame.dfm",
+         "object Frame1: TFrame1\n  Left = 0\n  Top = 0\n  Width = 200\n  Height = 90\n"
+         "  TabOrder = 0\n  object Grid1: TStringGrid\n    Left = 8\n    Top = 8\n"
+         "    Width = 120\n    Height = 60\n  end\nend\n",
+         "set Frame1.Tag = 7", "  Tag = 7\n", "  Left = 0"},
+        {"form.dfm",
+         "object Form1: TForm1\n  Left = 10\n  Top = 10\n  Caption = 'Form1'\n"
+         "  ClientHeight = 120\n  ClientWidth = 200\n  Position = poScreenCenter\n"
+         "  OnCreate = FormCreate\nend\n",
+         "set Form1.Tag = 7", "  Tag = 7\n", "  Left = 10"},
+    };
+    for (const Case& c : cases) {
+        TPlayOptions options;
+        options.FormPath = Write(c.name, c.text).string();
+        const fs::path same = dir_ / (std::string("same-") + c.name);
+        const fs::path changed = dir_ / (std::string("changed-") + c.name);
+        options.ScriptPath = Write("script.kws", "save " + same.string() + "\n" + c.change +
+                                                     "\nsave " + changed.string() + "\n")
+                                 .string();
+        log_.str("");
+        EXPECT_EQ(RunPlay(options, log_), kExitOk) << c.name << ": " << log_.str();
+        EXPECT_NE(log_.str().find(std::string(c.name) + ":1: warning: Class "), std::string::npos)
+            << log_.str();
+        EXPECT_EQ(ReadAll(same), c.text) << c.name;
+        std::string expected = c.text;
+        expected.insert(expected.find(c.before), c.added);
+        EXPECT_EQ(ReadAll(changed), expected) << c.name;
+        // Strict, the unknown root class is an error again.
+        options.Strict = true;
+        log_.str("");
+        EXPECT_EQ(RunPlay(options, log_), kExitError) << c.name;
+        EXPECT_NE(log_.str().find("not found"), std::string::npos) << log_.str();
+    }
+}
+
 TEST_F(PlayerTest, SetTakesStoredFormValuesIncludingNestedOnes) {
     auto player = Play("set ToolBar1.Dock = dkLeft\n"
                        "set ToolBar1.Background.Style = kwdGradient\n"

@@ -15,6 +15,7 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 namespace kw::test {
 namespace {
@@ -310,6 +311,7 @@ TEST_F(NativeDesktopTest, FloatingWindowsKeepTheirWindowManagerStateThroughEvery
         cycle.hide();
         ProcessPendingMessages();
         EXPECT_TRUE(PumpUntil([&] { return !Viewable(Floating()); }));
+        Pump(100); // the window manager has done what it was asked (an iconify)
         cycle.show();
         ProcessPendingMessages();
         ASSERT_TRUE(PumpUntil([&] { return Viewable(Floating()); }));
@@ -370,6 +372,75 @@ TEST_F(NativeDesktopTest, ShowingAFloatingWindowLeavesTheFocusWithTheForm) {
     EXPECT_TRUE(formHasTheFocus());
     XDestroyWindow(user->d, other);
     XFlush(user->d);
+}
+
+// Bytes this process has written so far, to the X socket and everywhere else.
+std::size_t BytesWritten() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::size_t value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:")
+            return value;
+    return 0;
+}
+
+TEST_F(NativeDesktopTest, EachStepOfADragOverTheDesktopCostsAFewSmallRequests) {
+    const TRect formRect = XRect(form->WindowHandle());
+    MoveTo(OnBar());
+    Button(true);
+    const TPoint start{formRect.Right + 40, formRect.Top + 100};
+    MoveTo(start, 4);
+    ASSERT_TRUE(PumpUntil([&] { return presenter->OverlayWindow() != 0; }));
+    ASSERT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);
+
+    // Two steps first, in which the form shows the drag begun.
+    constexpr int kWarmUp = 2, kSteps = 20;
+    std::size_t bytes = 0, requests = 0, mostBytes = 0;
+    std::size_t pixelsBefore = presenter->PixelsSent();
+    TPoint at = start;
+    for (int i = -kWarmUp; i < kSteps; ++i) {
+        if (i == 0) {
+            bytes = requests = mostBytes = 0;
+            pixelsBefore = presenter->PixelsSent();
+        }
+        at.X += 7;
+        at.Y += i % 2;
+        const std::size_t bytesBefore = BytesWritten();
+        const std::size_t requestsBefore = presenter->RequestsSent();
+        user->Move(at.X, at.Y);
+        ASSERT_TRUE(PumpUntil([&] {
+            TPoint now;
+            GetCursorPos(now);
+            return now == at;
+        }));
+        presenter->Sync();
+        const std::size_t step = BytesWritten() - bytesBefore;
+        bytes += step;
+        mostBytes = std::max(mostBytes, step);
+        requests += presenter->RequestsSent() - requestsBefore;
+    }
+    // The step's traffic includes the user's own motion request and the presenter's sync.
+    EXPECT_LE(mostBytes, 1024u) << "bytes written in the costliest step";
+    EXPECT_LE(requests / kSteps, 16u) << "requests per step";
+    EXPECT_EQ(presenter->PixelsSent(), pixelsBefore) << "no images, only rectangles";
+    RecordProperty("BytesPerStep", static_cast<int>(bytes / kSteps));
+    RecordProperty("RequestsPerStep", static_cast<int>(requests / kSteps));
+
+    // What the server shows is the outline: the inverted pixels along its edges.
+    const TRect box = user->Geometry(presenter->OverlayWindow());
+    const Surface shown = user->Screen(box);
+    std::size_t dots = 0, wrong = 0;
+    for (const int y : {box.Top, box.Bottom - 1})
+        for (int x = box.Left; x < box.Right; ++x)
+            if ((x + y) % 2 == 0) {
+                ++dots;
+                wrong += shown.Pixel(x - box.Left, y - box.Top) != ScreenPixel(x, y);
+            }
+    EXPECT_GT(dots, 40u);
+    EXPECT_EQ(wrong, 0u);
+    Button(false);
+    ASSERT_TRUE(PumpUntil([&] { return bar->Dock() == dkFloat; }));
 }
 
 } // namespace

@@ -854,6 +854,7 @@ void TDesignSurface::Reload(const std::string& text, const std::vector<std::stri
     }
     Adopt(form);
     form->Show();
+    RebaseStoredText(form);
     std::vector<TComponent*> s;
     for (const std::string& name : select)
         if (TComponent* c = SameText(name, form->Name()) ? form : form->FindComponent(name))

@@ -299,6 +299,8 @@ void TDesignerApp::OpenForm(const std::string& path) {
     if (fileEdit_)
         fileEdit_->SetText(path);
     SetSurface(std::move(form));
+    // Showing it on the surface is the designer's doing, not a change to save.
+    RebaseStoredText(surface_->Form());
 }
 
 void TDesignerApp::SaveForm(const std::string& path) {
