@@ -14,7 +14,7 @@ namespace {
 
 // The pixels of a surface of the given size, or a clear error when there would be too many
 // to hold (or memory runs out).
-std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
+detail::PixelStorage AllocatePixels(int width, int height, uint32_t fill) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const auto tooLarge = [&] {
         return EOutOfResources("A surface of " + std::to_string(width) + " x " +
@@ -22,11 +22,14 @@ std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
     };
     if (count > Surface::kMaxPixels)
         throw tooLarge();
+    detail::PixelStorage pixels;
     try {
-        return std::vector<uint32_t>(count, fill);
+        pixels.resize(count);
     } catch (const std::bad_alloc&) {
         throw tooLarge();
     }
+    FillPixels(pixels.data(), count, fill);
+    return pixels;
 }
 
 // Rows a multiple of 512 bytes long put the pixels of a column into a few cache sets (at
@@ -103,7 +106,7 @@ bool operator==(const Surface& a, const Surface& b) {
 
 void Surface::Reallocate(int stride, int rows, uint32_t fill) {
     stride = PaddedStride(stride);
-    std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
+    detail::PixelStorage next = AllocatePixels(stride, rows, fill);
     SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     const int keepRows = std::min(rows, height_);
     const int keepColumns = std::min(stride, width_);
