@@ -239,26 +239,26 @@ void Redock(benchmark::State& state) {
     ResetWindowSystem();
 }
 
-// The fastest of a few memsets of `bytes`, in seconds: what writing the pixels costs at
-// the machine's limit.
+// What a memset of `bytes` costs, in seconds, averaged like a benchmark's steps (over at
+// least 20 ms of them): writing the pixels at the machine's limit.
 double MemsetSeconds(std::size_t bytes) {
-    std::vector<unsigned char> block(bytes);
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memset(block.data(), i, block.size());
+    std::vector<unsigned char> block(bytes, 1);
+    int64_t steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double elapsed = 0;
+    do {
+        std::memset(block.data(), static_cast<int>(steps & 0xFF), block.size());
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
-        best = std::min(
-            best,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+        ++steps;
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } while (elapsed < 0.02);
+    return elapsed / static_cast<double>(steps);
 }
 
 // The bar painted into a memory context of its size: with its tools, or only its own
 // painting (background and frame), each held against a memset of the bar's pixels
-// (x_memset: how many such memsets one paint costs, in the same run).
+// (x_memset: how many such memsets one paint costs, measured right after it).
 void PaintIntoMemory(benchmark::State& state, bool withTools) {
     ResetWindowSystem();
     {
@@ -313,10 +313,10 @@ void DragMove(benchmark::State& state, Zone zone) {
         }
         TRect formRect;
         GetWindowRect(rig.form->WindowHandle(), formRect);
-        const TPoint at = zone == Zone::Top    ? TPoint{formRect.Left + 300, formRect.Top + 40}
-                          : zone == Zone::Left ? TPoint{formRect.Left + 10, formRect.Top + 240}
-                                               : TPoint{std::min(formRect.Left + 400, 600),
-                                                        formRect.Top + 300};
+        const TPoint at = zone == Zone::Top ? TPoint{formRect.Left + 300, formRect.Top + 40}
+                          : zone == Zone::Left
+                              ? TPoint{formRect.Left + 10, formRect.Top + 240}
+                              : TPoint{std::min(formRect.Left + 400, 600), formRect.Top + 300};
         InjectMouseMove(at.X, at.Y);
         StepCounters counters;
         counters.Start();

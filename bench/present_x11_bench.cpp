@@ -62,7 +62,16 @@ void BM_DragOutlineFrame(benchmark::State& state) {
     if (!scene.presenter)
         return;
     int x = 200;
+    {
+        // The drag's first outline, which each step then moves.
+        const HDC dc = GetDC(0);
+        DrawFocusRect(dc, Bounds(x, 300, 180, 60));
+        ReleaseDC(0, dc);
+        scene.presenter->Present();
+        scene.Sync();
+    }
     const std::size_t pixelsBefore = scene.presenter->PixelsSent();
+    const std::size_t requestsBefore = scene.presenter->RequestsSent();
     for (auto _ : state) {
         // As the bar draws it: the old outline XOR-ed away, the new one XOR-ed in.
         const HDC dc = GetDC(0);
@@ -75,6 +84,9 @@ void BM_DragOutlineFrame(benchmark::State& state) {
     }
     state.counters["pixels/frame"] =
         benchmark::Counter(static_cast<double>(scene.presenter->PixelsSent() - pixelsBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["requests/frame"] =
+        benchmark::Counter(static_cast<double>(scene.presenter->RequestsSent() - requestsBefore),
                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DragOutlineFrame)->Unit(benchmark::kMicrosecond);

@@ -29,7 +29,8 @@ void DrawArrow(TCanvas& c, const TRect& r, bool vertical, bool forward) {
     const int cy = r.Top + r.Height() / 2;
     c.Pen().SetColor(clBtnText);
     for (int i = 0; i < 4; ++i) {
-        const int d = forward ? i - 2 : 1 - i;
+        // Row i is 2i + 1 wide: the widest row lies away from the way the arrow points.
+        const int d = forward ? 1 - i : i - 2;
         if (vertical) {
             c.MoveTo(cx - i, cy + d);
             c.LineTo(cx + i + 1, cy + d);

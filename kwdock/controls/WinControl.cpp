@@ -1,6 +1,7 @@
 #include "kwdock/controls/Controls.h"
 #include "kwdock/controls/FocusPanes.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/HintWindow.h"
 #include "kwdock/core/Exceptions.h"
 #include "kwdock/core/TypeInfo.h"
 #include "kwdock/win/Input.h"
@@ -805,6 +806,8 @@ void TWinControl::WndProc(TMessage& message) {
 }
 
 bool TWinControl::IsControlMouseMsg(TMessage& message) {
+    if (message.Msg == WM_LBUTTONDOWN || message.Msg == WM_RBUTTONDOWN)
+        CancelHint();
     TControl* target = nullptr;
     if (handle_ && GetCapture() == handle_) {
         if (gCaptureControl && gCaptureControl->Parent() == this)
@@ -823,6 +826,8 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
             if (gMouseControl != over)
                 return false;
             over->Perform(CM_MOUSEENTER);
+            if (gMouseControl == over)
+                HintControlEntered(over);
             if (target && gMouseControl != over)
                 return true;
         }

@@ -4,6 +4,7 @@
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 #include "kwdock/win/Metrics.h"
 #include "kwdock/win/Monitors.h"
 #include "kwdock/win/Timers.h"
@@ -505,7 +506,14 @@ bool InputForwarder::Handle(XEvent& e) {
     case ButtonPress:
     case ButtonRelease:
         time_ = e.xbutton.time;
-        if (const auto button = ButtonOf(e.xbutton.button)) {
+        // Buttons 4 and 5 are the wheel's notches away from the user and towards.
+        if (e.xbutton.button == Button4 || e.xbutton.button == Button5) {
+            if (e.type == ButtonPress) {
+                MovePointer(
+                    ScreenPoint(e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root));
+                InjectMouseWheel(e.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
+            }
+        } else if (const auto button = ButtonOf(e.xbutton.button)) {
             MovePointer(ScreenPoint(e.xbutton.x, e.xbutton.y, e.xbutton.x_root, e.xbutton.y_root));
             InjectMouseButton(*button, e.type == ButtonPress);
         }

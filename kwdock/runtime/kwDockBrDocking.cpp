@@ -608,6 +608,7 @@ void TkwDockBar::ShowKeyboardZone(bool enteringFloat) {
     const HDC dc = GetDC(0);
     if (gDrag.drawn)
         DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+    ToggleRowPreview(dc, false);
     const TDockAlign zone = gDrag.keyZone;
     const TSize s = DragShape(zone == dkBottom  ? dkTop
                               : zone == dkRight ? dkLeft
@@ -630,6 +631,7 @@ void TkwDockBar::ShowKeyboardZone(bool enteringFloat) {
     if (FOptions.Contains(opShareRow) && zone != dkFloat)
         gDrag.rect = RowOutline(zone, gDrag.keyPoint);
     DrawDragFrame(dc, gDrag.rect, gDrag.thick);
+    ToggleRowPreview(dc, true);
     gDrag.drawn = true;
     ReleaseDC(0, dc);
 }

@@ -118,14 +118,7 @@ void ClearScreenOverlay() {
 }
 
 const Surface& ScreenOverlay() {
-    auto& s = S();
-    if (s.outlines.empty())
-        return s.overlay;
-    s.overlayView.Resize(s.overlay.Width(), s.overlay.Height());
-    s.overlayView.Blit(s.overlay, s.overlay.Bounds(), 0, 0);
-    for (const ScreenOutline& outline : s.outlines)
-        ApplyScreenOutline(s.overlayView, outline);
-    return s.overlayView;
+    return detail::ComposedScreenOverlay();
 }
 
 const Surface* WindowSurface(HWND h) {

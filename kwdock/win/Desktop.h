@@ -35,6 +35,10 @@ std::size_t PendingMessageCount();
 enum class MouseButton { Left, Right };
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(MouseButton button, bool down);
+// A turn of the mouse wheel (WHEEL_DELTA a notch, positive away from the user):
+// WM_MOUSEWHEEL to the enabled window under the pointer (the capture holder while there is
+// one); a window that leaves it to DefWindowProcA hands it on to its parent.
+void InjectMouseWheel(int delta);
 // Move, press and release at a point.
 void InjectClick(int x, int y, MouseButton button = MouseButton::Left);
 

@@ -14,7 +14,8 @@ struct DeviceContext {
     TRect clip;                 // surface rectangle outside which nothing is drawn
     HWND window = 0;            // the window it belongs to; 0 for the screen or a memory context
     // The surface is the screen overlay, an XOR mask over the composed screen: a pixel's
-    // value is what is XOR-ed onto the screen there, so 0 changes nothing.
+    // value is what is XOR-ed onto the screen there, so 0 changes nothing. Drawing there goes
+    // through the Painter, which tells the overlay, or DrawFocusRect, which keeps outlines.
     bool screenOverlay = false;
 };
 

@@ -133,6 +133,8 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->ncActive = wParam != 0;
         detail::DefaultNcPaint(h);
         return 1;
+    case WM_MOUSEWHEEL:
+        return w->parent ? SendMessageA(w->parent, msg, wParam, lParam) : 0;
     case WM_MOUSEACTIVATE:
         if (w->parent) {
             if (LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam))

@@ -339,6 +339,17 @@ void InjectMouseButton(MouseButton button, bool down) {
     ProcessPendingMessages();
 }
 
+void InjectMouseWheel(int delta) {
+    const TPoint p = S().cursorPos;
+    HWND target = S().capture ? S().capture : WindowFromPoint(p);
+    if (target && IsWindowEnabled(target) && IsWindowEnabled(GetAncestorTopLevel(target))) {
+        const auto turn = static_cast<uint16_t>(static_cast<int16_t>(delta));
+        SendMessageA(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(turn) << 16) | KeyFlags(),
+                     MakePointLParam(p.X, p.Y));
+    }
+    ProcessPendingMessages();
+}
+
 void InjectClick(int x, int y, MouseButton button) {
     InjectMouseMove(x, y);
     InjectMouseButton(button, true);

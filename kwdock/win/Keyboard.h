@@ -48,6 +48,7 @@ inline constexpr UINT VK_DIVIDE = 0x6F;
 inline constexpr UINT VK_F1 = 0x70; // .. VK_F24 = 0x87
 inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F6 = 0x75;
+inline constexpr UINT VK_F9 = 0x78;
 inline constexpr UINT VK_F10 = 0x79;
 inline constexpr UINT VK_F24 = 0x87;
 inline constexpr UINT VK_NUMLOCK = 0x90;

@@ -15,6 +15,7 @@ using detail::S;
 namespace {
 
 constexpr std::size_t kMaxChanges = 64;
+constexpr std::size_t kMaxOutlines = 64;
 
 // Every other pixel (x + y + parity even) of the outline's rows and columns inside `limit`.
 void InvertOutline(Surface& surface, const TRect& r, const TRect& limit, int parity) {
@@ -110,10 +111,22 @@ namespace detail {
 void ToggleScreenOutline(const ScreenOutline& outline) {
     auto& outlines = S().outlines;
     const auto same = std::find(outlines.rbegin(), outlines.rend(), outline);
-    if (same != outlines.rend())
+    if (same != outlines.rend()) {
         outlines.erase(std::next(same).base());
-    else
+    } else {
         outlines.push_back(outline);
+        // Outlines nobody takes away again go into the painted layer, oldest first: the
+        // mask stays the same, since inverting is the same in either layer.
+        if (outlines.size() > kMaxOutlines) {
+            const ScreenOutline oldest = outlines.front();
+            outlines.erase(outlines.begin());
+            InvertOutline(S().overlay, oldest.rect, oldest.clip, 0);
+            ++S().overlayPaintings;
+            TRect inked;
+            if (IntersectRect(inked, oldest.rect, oldest.clip))
+                UnionRect(S().overlayPainted, S().overlayPainted, inked);
+        }
+    }
     // The four edge strips, as far as they lie inside the clip.
     const TRect& r = outline.rect;
     const TRect strips[] = {
@@ -130,6 +143,7 @@ void ToggleScreenOutline(const ScreenOutline& outline) {
 }
 
 void NoteScreenOverlayPainted(const TRect& screenRect) {
+    ++S().overlayPaintings;
     NoteChanged(screenRect);
     UnionRect(S().overlayPainted, S().overlayPainted, screenRect);
 }
@@ -137,10 +151,32 @@ void NoteScreenOverlayPainted(const TRect& screenRect) {
 void ForgetScreenOverlay() {
     auto& s = S();
     s.overlay.Fill(0);
+    ++s.overlayPaintings;
     s.overlayPainted = {};
     s.outlines.clear();
     s.overlayChanges.clear();
     NoteChanged(s.overlay.Bounds());
+}
+
+const Surface& ComposedScreenOverlay() {
+    auto& s = S();
+    if (s.outlines.empty())
+        return s.overlay;
+    Surface& view = s.overlayView;
+    if (s.viewPaintings != s.overlayPaintings || view.Width() != s.overlay.Width() ||
+        view.Height() != s.overlay.Height()) {
+        view.Resize(s.overlay.Width(), s.overlay.Height());
+        view.Blit(s.overlay, s.overlay.Bounds(), 0, 0);
+        s.viewOutlines.clear();
+        s.viewPaintings = s.overlayPaintings;
+    }
+    // Inverting the outlines it shows takes them away again.
+    for (const ScreenOutline& outline : s.viewOutlines)
+        ApplyScreenOutline(view, outline);
+    for (const ScreenOutline& outline : s.outlines)
+        ApplyScreenOutline(view, outline);
+    s.viewOutlines = s.outlines;
+    return view;
 }
 
 void InvertFocusOutline(Surface& surface, const TRect& rect, const TRect& limit) {

@@ -20,7 +20,8 @@ struct ScreenOutline {
     friend bool operator==(const ScreenOutline&, const ScreenOutline&) = default;
 };
 
-// The outlines on the screen now, in the order they were drawn.
+// The outlines on the screen now, in the order they were drawn; past a few dozen the oldest
+// go into the painted layer.
 const std::vector<ScreenOutline>& ScreenOutlines();
 // The painted layer alone (0 where it changes nothing).
 const Surface& ScreenOverlayPaint();
@@ -44,6 +45,9 @@ namespace kw::detail {
 void ToggleScreenOutline(const ScreenOutline& outline);
 void NoteScreenOverlayPainted(const TRect& screenRect);
 void ForgetScreenOverlay();
+// Both layers in one mask: the painted layer itself while there are no outlines, else a
+// copy kept from call to call, where a presenter's frame costs the outlines' pixels only.
+const Surface& ComposedScreenOverlay();
 // The pixels of a focus outline inverted on a surface, `limit` (inside the surface) cut.
 void InvertFocusOutline(Surface& surface, const TRect& rect, const TRect& limit);
 

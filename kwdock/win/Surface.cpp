@@ -14,7 +14,7 @@ namespace {
 
 // The pixels of a surface of the given size, or a clear error when there would be too many
 // to hold (or memory runs out).
-std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
+detail::PixelStorage AllocatePixels(int width, int height, uint32_t fill) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const auto tooLarge = [&] {
         return EOutOfResources("A surface of " + std::to_string(width) + " x " +
@@ -22,11 +22,14 @@ std::vector<uint32_t> AllocatePixels(int width, int height, uint32_t fill) {
     };
     if (count > Surface::kMaxPixels)
         throw tooLarge();
+    detail::PixelStorage pixels;
     try {
-        return std::vector<uint32_t>(count, fill);
+        pixels.resize(count);
     } catch (const std::bad_alloc&) {
         throw tooLarge();
     }
+    FillPixels(pixels.data(), count, fill);
+    return pixels;
 }
 
 // Rows a multiple of 512 bytes long put the pixels of a column into a few cache sets (at
@@ -103,7 +106,7 @@ bool operator==(const Surface& a, const Surface& b) {
 
 void Surface::Reallocate(int stride, int rows, uint32_t fill) {
     stride = PaddedStride(stride);
-    std::vector<uint32_t> next = AllocatePixels(stride, rows, fill);
+    detail::PixelStorage next = AllocatePixels(stride, rows, fill);
     SurfaceTrafficCounters().allocatedBytes += next.size() * sizeof(uint32_t);
     const int keepRows = std::min(rows, height_);
     const int keepColumns = std::min(stride, width_);
@@ -177,68 +180,48 @@ void Surface::FillDevice(const TRect& r, uint32_t c) {
         FillPixels(Row(y) + clip.Left, count, c);
 }
 
-void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
-    if (src.scale_ != scale_) {
-        BlitScaled(src, from, x, y);
-        return;
-    }
-    if (scale_ != 1) {
-        // The same scale: the device rectangles, clipped as the logical ones would be.
-        TRect s;
-        if (!IntersectRect(s, from, src.Bounds()))
-            return;
-        x += s.Left - from.Left;
-        y += s.Top - from.Top;
-        TRect d;
-        if (!IntersectRect(d, kw::Bounds(x, y, s.Width(), s.Height()), Bounds()))
-            return;
-        const int k = scale_;
-        const int sx = (s.Left + (d.Left - x)) * k;
-        const int sy = (s.Top + (d.Top - y)) * k;
-        const int w = d.Width() * k;
-        SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(w) * d.Height() * k;
-        for (int row = 0; row < d.Height() * k; ++row)
-            std::copy_n(src.Row(sy + row) + sx, w, Row(d.Top * k + row) + d.Left * k);
-        return;
-    }
+namespace {
+
+// Where a copy of src's rectangle `from` to (x, y) lands, in logical pixels: the part of
+// the destination `to` and the source's top-left corner for it; false when nothing lands.
+bool ClipCopy(const TRect& srcBounds, const TRect& from, int x, int y, const TRect& dstBounds,
+              TRect& to, TPoint& source) {
     TRect s;
-    if (!IntersectRect(s, from, src.Bounds()))
-        return;
+    if (!IntersectRect(s, from, srcBounds))
+        return false;
     x += s.Left - from.Left;
     y += s.Top - from.Top;
-    TRect d;
-    if (!IntersectRect(d, kw::Bounds(x, y, s.Width(), s.Height()), Bounds()))
-        return;
-    const int sx = s.Left + (d.Left - x);
-    const int sy = s.Top + (d.Top - y);
-    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * d.Height();
-    for (int row = 0; row < d.Height(); ++row)
-        std::copy_n(src.Row(sy + row) + sx, d.Width(), Row(d.Top + row) + d.Left);
+    if (!IntersectRect(to, kw::Bounds(x, y, s.Width(), s.Height()), dstBounds))
+        return false;
+    source = {s.Left + (to.Left - x), s.Top + (to.Top - y)};
+    return true;
 }
 
-void Surface::BlitScaled(const Surface& src, const TRect& from, int x, int y) {
-    TRect s;
-    if (!IntersectRect(s, from, src.Bounds()))
-        return;
-    x += s.Left - from.Left;
-    y += s.Top - from.Top;
+} // namespace
+
+void Surface::Blit(const Surface& src, const TRect& from, int x, int y) {
     TRect d;
-    if (!IntersectRect(d, kw::Bounds(x, y, s.Width(), s.Height()), Bounds()))
+    TPoint s;
+    if (!ClipCopy(src.Bounds(), from, x, y, Bounds(), d, s))
         return;
-    // Each device pixel of the destination takes the source's device pixel under its
-    // position in logical coordinates.
     const int k = scale_;
-    const int j = src.scale_;
-    const int dx0 = d.Left * k, dy0 = d.Top * k;
-    const int64_t sx0 = int64_t{s.Left + (d.Left - x)} * j;
-    const int64_t sy0 = int64_t{s.Top + (d.Top - y)} * j;
-    for (int dy = 0; dy < d.Height() * k; ++dy) {
-        const uint32_t* from_row = src.Row(static_cast<int>(sy0 + int64_t{dy} * j / k));
-        uint32_t* to = Row(dy0 + dy) + dx0;
-        for (int dx = 0; dx < d.Width() * k; ++dx)
-            to[dx] = from_row[sx0 + int64_t{dx} * j / k];
+    if (src.scale_ != k) {
+        // Each device pixel of the destination takes the source's device pixel under its
+        // position in logical coordinates.
+        const int j = src.scale_;
+        const int64_t sx0 = int64_t{s.X} * j, sy0 = int64_t{s.Y} * j;
+        for (int dy = 0; dy < d.Height() * k; ++dy) {
+            const uint32_t* in = src.Row(static_cast<int>(sy0 + int64_t{dy} * j / k));
+            uint32_t* out = Row(d.Top * k + dy) + d.Left * k;
+            for (int dx = 0; dx < d.Width() * k; ++dx)
+                out[dx] = in[sx0 + int64_t{dx} * j / k];
+        }
+    } else {
+        const int w = d.Width() * k;
+        for (int row = 0; row < d.Height() * k; ++row)
+            std::copy_n(src.Row(s.Y * k + row) + s.X * k, w, Row(d.Top * k + row) + d.Left * k);
     }
-    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * k * d.Height() * k;
+    SurfaceTrafficCounters().pixelsWritten += static_cast<uint64_t>(d.Width()) * d.Height() * k * k;
 }
 
 Surface Surface::Scaled(int scale) const {

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace kw {
@@ -26,6 +29,21 @@ extern SurfaceTraffic surfaceTraffic; // counted inline by the pixel loops
 inline SurfaceTraffic& SurfaceTrafficCounters() {
     return detail::surfaceTraffic;
 }
+
+namespace detail {
+// Leaves new elements unset: a surface writes each pixel it allocates once, with wide
+// stores, where a vector would first store a value a pixel at a time.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelStorage = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
+} // namespace detail
 
 class Surface {
   public:
@@ -102,13 +120,13 @@ class Surface {
         return stride_ > 0 ? static_cast<int>(pixels_.size() / stride_) : 0;
     }
     void Reallocate(int stride, int rows, uint32_t fill);
-    void BlitScaled(const Surface& src, const TRect& from, int x, int y);
 
-    int width_ = 0;                // device pixels, a multiple of scale_
-    int height_ = 0;               // device pixels, a multiple of scale_
-    int scale_ = 1;                // 1 .. kMaxScale
-    int stride_ = 0;               // >= width_
-    std::vector<uint32_t> pixels_; // stride_ * (rows of capacity >= height_)
+    int width_ = 0;               // device pixels, a multiple of scale_
+    int height_ = 0;              // device pixels, a multiple of scale_
+    int scale_ = 1;               // 1 .. kMaxScale
+    int stride_ = 0;              // >= width_
+    detail::PixelStorage pixels_; // stride_ * (rows of capacity >= height_); only the first
+                                  // width_ pixels of each of the first height_ rows are set
 };
 
 } // namespace kw

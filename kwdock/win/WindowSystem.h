@@ -104,8 +104,11 @@ struct State {
     Surface overlay;                     // XOR mask over the screen: what screen contexts painted
     TRect overlayPainted;                // holds every non-zero pixel of the overlay
     std::vector<ScreenOutline> outlines; // focus outlines drawn there, XOR-ed on top of it
-    Surface overlayView;                 // both layers, built when asked for
-    std::vector<TRect> overlayChanges;   // screen rectangles changed since last taken
+    uint64_t overlayPaintings = 0;       // counts paintings into `overlay` and clears
+    Surface overlayView;                 // both layers, built when asked for: `overlay` as
+    uint64_t viewPaintings = UINT64_MAX; // of this count, with these outlines applied
+    std::vector<ScreenOutline> viewOutlines;
+    std::vector<TRect> overlayChanges; // screen rectangles changed since last taken
     CaptionTextPainter captionPainter;
     int sendDepth = 0;
     std::map<HDC, HWND> contexts; // contexts handed out, with the top-level window whose

@@ -4,6 +4,7 @@
 // and its refusals, the component editor's menu and double-click, a floating bar on the
 // form, and packages that do not load.
 
+#include "kwdesign/DesignerFixture.h"
 #include "kwdock/controls/ControlClasses.h"
 #include "kwdock/controls/ExtCtrls.h"
 #include "kwdock/controls/Forms.h"
@@ -18,7 +19,6 @@
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Messages.h"
 #include "kwdock/win/Window.h"
-#include "support/TempDir.h"
 #include "tools/PropertyText.h"
 #include "tools/kwdesign/DesignScript.h"
 #include "tools/kwdesign/DesignSurface.h"
@@ -31,43 +31,6 @@
 
 namespace kw::test {
 namespace {
-
-class DesignerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        options.Packages = {KW_PACKAGE_LIBRARY};
-        options.IniFile = dir.File("kwdesign.ini");
-        app = std::make_unique<TDesignerApp>(options, log);
-        player = std::make_unique<TDesignPlayer>(*app, log);
-    }
-    void TearDown() override {
-        player.reset();
-        app.reset();
-    }
-    // Plays script lines; every expectation in them must hold.
-    void Run(const std::string& script) {
-        player->Play(ParseDesignScript(script));
-        EXPECT_EQ(player->Failures(), 0) << log.str();
-        log.str("");
-    }
-    TCustomForm* Form() const { return app->Surface().Form(); }
-    TControl* Control(const std::string& name) const {
-        return dynamic_cast<TControl*>(Form()->FindComponent(name));
-    }
-    std::string Value(const std::string& name, const std::string& prop) const {
-        TComponent* c = Form()->FindComponent(name);
-        if (!c)
-            return "(none)";
-        const TPropertyRef ref = ResolveProperty(*c, prop);
-        return FormatProperty(*ref.Target, *ref.Info);
-    }
-
-    TempDir dir{"kwdesign-test"};
-    TDesignOptions options;
-    std::ostringstream log;
-    std::unique_ptr<TDesignerApp> app;
-    std::unique_ptr<TDesignPlayer> player;
-};
 
 // Three panels side by side on the form, 64 x 40 each, dragged out on the grid.
 constexpr const char* kThreePanels = R"(
@@ -158,8 +121,8 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
         "palette TSpeedButton\nclick-on kwDockBar1 60 10\n"
         "click-on kwDockBar1 300 10\n"
         "key ctrl+c\n");
-    EXPECT_NE(DesignClipboard().find("object kwDockBar1: TkwDockBar"), std::string::npos);
-    EXPECT_NE(DesignClipboard().find("object SpeedButton2: TSpeedButton"), std::string::npos);
+    EXPECT_NE(DesignClipboardText().find("object kwDockBar1: TkwDockBar"), std::string::npos);
+    EXPECT_NE(DesignClipboardText().find("object SpeedButton2: TSpeedButton"), std::string::npos);
     // Pasted on the form, the copy gets names of its own.
     Run("click 700 400\nkey ctrl+v\nexpect-selection kwDockBar2\n"
         "expect SpeedButton3.Parent = kwDockBar2\nexpect SpeedButton4.Parent = kwDockBar2\n"
@@ -181,7 +144,7 @@ TEST_F(DesignerTest, DeleteCutCopyPasteAndUndo) {
     EXPECT_THROW(app->Surface().Paste("object X: TNoSuchClass\nend\n"), std::exception);
     EXPECT_EQ(Form()->ComponentCount(), count);
     // By the keys, the error is reported.
-    DesignClipboard() = "object X: TNoSuchClass\nend\n";
+    SetDesignClipboardText("object X: TNoSuchClass\nend\n");
     Run("click 700 400\nkey ctrl+v\n");
     EXPECT_EQ(Form()->ComponentCount(), count);
     ASSERT_FALSE(app->Messages().empty());
@@ -208,19 +171,11 @@ TEST_F(DesignerTest, ModifiedFlagShowsInTheCaptionUntilSaved) {
     EXPECT_EQ(text.str().find("TGrabHandle"), std::string::npos);
 }
 
-TEST_F(DesignerTest, ClosingWithUnsavedChangesAsksForASecondClose) {
-    // The designed form's own close box leaves it where it is.
+TEST_F(DesignerTest, TheDesignedFormsCloseBoxLeavesItWhereItIs) {
     SendMessageA(Form()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     ProcessPendingMessages();
     EXPECT_TRUE(Form()->Visible());
-    Run("palette TPanel\nclick 400 300\n");
-    SendMessageA(app->MainWindow()->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    ProcessPendingMessages();
-    EXPECT_TRUE(app->MainWindow()->Visible());
-    ASSERT_FALSE(app->Messages().empty());
-    EXPECT_NE(app->Messages().back().find("unsaved changes"), std::string::npos);
-    app->MainWindow()->Close();
-    EXPECT_FALSE(app->MainWindow()->Visible());
+    EXPECT_EQ(app->Prompt(), nullptr);
 }
 
 TEST_F(DesignerTest, InspectorEditsThroughThePropertyEditors) {
@@ -299,6 +254,7 @@ TEST(DesignerPackagesTest, PackagesThatDoNotLoadAreReportedAndSkipped) {
     options.IniFile = dir.File("kwdesign.ini");
     std::ostringstream log;
     TDesignerApp app(options, log);
+    EXPECT_TRUE(app.StartFailed());
     ASSERT_EQ(app.Messages().size(), 3u) << log.str();
     EXPECT_NE(app.Messages()[0].find("Cannot load package " + dir.File("libmissing.so")),
               std::string::npos);

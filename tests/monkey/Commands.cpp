@@ -577,6 +577,11 @@ std::optional<Violation> World::Check() const {
     // parent reach over other edges' as plain bars do), and each that shows along its
     // edge lies inside its parent's client area there (across it, rows deeper than the
     // parent go past it, and where other controls took the whole area the row has no length).
+    // Bars pushed to the ends of the coordinate range are clamped there and may meet.
+    const auto saturated = [](const TRect& r) {
+        return r.Left <= kMinCoord || r.Top <= kMinCoord || r.Right >= kMaxCoord ||
+               r.Bottom >= kMaxCoord || r.Width() >= kMaxCoord || r.Height() >= kMaxCoord;
+    };
     for (size_t i = 0; i < bars.size(); ++i) {
         TkwDockBar* a = bars[i];
         if (!a->EdgeRows() || !a->Visible() || !a->Parent())
@@ -597,7 +602,8 @@ std::optional<Violation> World::Check() const {
                 other->Dock() != a->Dock())
                 continue;
             TRect common;
-            if (IntersectRect(common, b, other->BoundsRect()))
+            if (!saturated(b) && !saturated(other->BoundsRect()) &&
+                IntersectRect(common, b, other->BoundsRect()))
                 return Violation{"row overlap " + a->Name(),
                                  a->Name() + " at " + RectText(b) + " overlaps " + other->Name() +
                                      " at " + RectText(other->BoundsRect())};

@@ -10,6 +10,7 @@
 #include "kwdock/runtime/kwDockBrRows.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/win/Input.h"
+#include "kwdock/win/Keyboard.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,21 @@ TEST_F(DockRowsDragTest, TheOutlineShowsTheBarsPlaceInTheRow) {
     EXPECT_EQ(OverlayChangedPixels(), 0u);
     EXPECT_EQ(c->DockPos(), 450) << "a cancelled drag moves nothing";
     EXPECT_EQ(c->DockRow(), 0);
+}
+
+// The keyboard move drops through the same rows: Enter in the top zone docks the bar in the
+// first row, beside the others, and leaves no outline.
+TEST_F(DockRowsDragTest, TheKeyboardMoveDropsIntoTheRows) {
+    c->StartKeyboardMove();
+    ASSERT_TRUE(gDragging);
+    InjectKeyPress(VK_RETURN);
+    ProcessPendingMessages();
+    EXPECT_FALSE(gDragging);
+    EXPECT_EQ(c->Dock(), dkTop);
+    EXPECT_EQ(c->DockRow(), 0);
+    EXPECT_EQ(c->Top(), 0);
+    ExpectApart({a, b, c});
+    EXPECT_EQ(OverlayChangedPixels(), 0u);
 }
 
 // --- The INI record --------------------------------------------------------------------

@@ -142,6 +142,7 @@ TEST_F(ScreenOverlayTest, AMoveMarksTheStripsOfBothOutlinesChanged) {
 
     // Clearing the overlay changes the whole screen; many changes fold into one box.
     ClearScreenOverlay();
+    reference.Fill(0);
     EXPECT_TRUE(ScreenOutlines().empty());
     EXPECT_EQ(TakeScreenOverlayChanges(), std::vector<TRect>{reference.Bounds()});
     for (int i = 0; i < 200; ++i)
@@ -151,6 +152,13 @@ TEST_F(ScreenOverlayTest, AMoveMarksTheStripsOfBothOutlinesChanged) {
     for (const TPoint p : {TPoint{0, 0}, TPoint{208, 208}, TPoint{150, 159}})
         EXPECT_TRUE(
             std::any_of(many.begin(), many.end(), [&](const TRect& r) { return PtInRect(r, p); }));
+    // As many outlines never taken away: the list stays short, the screen the same.
+    EXPECT_LE(ScreenOutlines().size(), 64u);
+    ExpectScreenAsReference();
+    for (int i = 0; i < 200; ++i)
+        Draw(Bounds(i, i, 10, 10));
+    ExpectScreenAsReference();
+    EXPECT_EQ(ComposeScreen(), underneath);
 }
 
 TEST_F(ScreenOverlayTest, AnOutlineAppliedToPartOfTheScreenMatchesTheWholeScreen) {

@@ -118,6 +118,8 @@ TEST_F(NativeDesktopTest, BarDraggedOutOfTheFormFloatsThereAndDocksBackOnADouble
     Button(true);
     const TPoint drop{formRect.Right + 150, formRect.Top + 200};
     MoveTo({formRect.Right + 60, formRect.Top + 120}, 6);
+    Pump(50); // the outline's window follows the last move in the next frame
+    presenter->Sync();
     // The outline is on the desktop, outside every window of the program.
     ASSERT_TRUE(presenter->OverlayWindow());
     EXPECT_EQ(user->MapState(presenter->OverlayWindow()), IsViewable);

@@ -95,6 +95,7 @@ TEST_F(X11KeyboardTest, EveryPrintableKeyOfAUsKeyboardTypesItsSign) {
     SetLayout("us");
     const std::string typed = "mybar.dfm a/b-c_d:e,f;g'h\"i?<>[]{}|\\~`!@#$%^&*()+=";
     Type(typed);
+    PumpUntil([&] { return edit->Text() == typed; });
     EXPECT_EQ(edit->Text(), typed);
 }
 
@@ -112,19 +113,22 @@ TEST_F(X11KeyboardTest, KeysCarryThePlatformsVirtualKeyCodes) {
     for (const Case& c : cases) {
         keys.clear();
         Stroke(c.keysym);
-        Pump(20);
+        PumpUntil([&] { return !keys.empty(); });
+        Pump(10);
         EXPECT_EQ(keys, std::vector<UINT>{c.vk}) << "keysym 0x" << std::hex << c.keysym;
     }
 }
 
 TEST_F(X11KeyboardTest, AGermanKeyboardTypesUmlautsAndItsDeadKeysCompose) {
     SetLayout("de");
-    Type("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xC3\x84\xC3\x96\xC3\x9C yz.-");
-    EXPECT_EQ(edit->Text(), "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xC3\x84\xC3\x96\xC3\x9C yz.-");
+    const std::string german = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xC3\x84\xC3\x96\xC3\x9C yz.-";
+    Type(german);
+    PumpUntil([&] { return edit->Text() == german; });
+    EXPECT_EQ(edit->Text(), german);
     // On a German keyboard 'z' sits where 'y' is on a US one: the code follows the sign.
     keys.clear();
     Stroke(XK_z);
-    Pump(20);
+    PumpUntil([&] { return !keys.empty(); });
     EXPECT_EQ(keys, std::vector<UINT>{'Z'});
     // A dead key types nothing by itself; with the next key it makes one character.
     edit->SetText("");
@@ -132,18 +136,20 @@ TEST_F(X11KeyboardTest, AGermanKeyboardTypesUmlautsAndItsDeadKeysCompose) {
     Stroke(XK_e);
     Stroke(XK_dead_acute);
     Stroke(XK_a);
-    Pump(40);
+    PumpUntil([&] { return edit->Text() == "\xC3\xAA\xC3\xA1"; });
     EXPECT_EQ(edit->Text(), "\xC3\xAA\xC3\xA1");
 }
 
 TEST_F(X11KeyboardTest, AFrenchKeyboardTypesItsUnshiftedSignsAndShiftedDigits) {
     SetLayout("fr");
-    Type("&\xC3\xA9\"'(-\xC3\xA8_\xC3\xA7\xC3\xA0 azerty 1234");
-    EXPECT_EQ(edit->Text(), "&\xC3\xA9\"'(-\xC3\xA8_\xC3\xA7\xC3\xA0 azerty 1234");
+    const std::string french = "&\xC3\xA9\"'(-\xC3\xA8_\xC3\xA7\xC3\xA0 azerty 1234";
+    Type(french);
+    PumpUntil([&] { return edit->Text() == french; });
+    EXPECT_EQ(edit->Text(), french);
     // The digit keys are the digits' keys, shifted or not.
     keys.clear();
     Stroke(XK_eacute);
-    Pump(20);
+    PumpUntil([&] { return !keys.empty(); });
     EXPECT_EQ(keys, std::vector<UINT>{'2'});
 }
 

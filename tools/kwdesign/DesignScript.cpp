@@ -2,7 +2,9 @@
 
 #include "kwdock/controls/Buttons.h"
 #include "kwdock/controls/DropDown.h"
+#include "kwdock/controls/Edit.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/HintWindow.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/core/ClassRegistry.h"
@@ -11,6 +13,7 @@
 #include "kwdock/present/Presenter.h"
 #include "kwdock/win/Desktop.h"
 #include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 #include "tools/CommandLine.h"
 #include "tools/PointerCommands.h"
 #include "tools/PropertyText.h"
@@ -18,9 +21,11 @@
 #include "tools/StateDump.h"
 #include "tools/kwdesign/DesignSurface.h"
 #include "tools/kwdesign/DesignerApp.h"
+#include "tools/kwdesign/Prompt.h"
 #include "tools/kwdesign/PropertyWindow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -51,6 +56,13 @@ const char* const kDesignVerbs[] = {
     "expect-message",
     "expect-value",
     "expect-menu",
+    "answer",
+    "expect-prompt",
+    "expect-file",
+    "filter",
+    "expect-hint",
+    "expect-status",
+    "wheel",
 };
 
 std::string Trim(std::string_view s) {
@@ -105,7 +117,8 @@ std::optional<UINT> KeyCode(const std::string& name) {
         {"DELETE", VK_DELETE}, {"DEL", VK_DELETE},  {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
         {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},  {"TAB", VK_TAB},      {"BACKSPACE", VK_BACK},
         {"HOME", VK_HOME},     {"END", VK_END},     {"SPACE", VK_SPACE},  {"PAGEUP", VK_PRIOR},
-        {"PAGEDOWN", VK_NEXT}, {"F1", VK_F1},       {"F2", VK_F2},        {"APPS", VK_APPS},
+        {"PAGEDOWN", VK_NEXT}, {"F1", VK_F1},       {"F2", VK_F2},        {"F9", VK_F9},
+        {"APPS", VK_APPS},
     };
     const std::string upper = UpperCase(name);
     if (auto it = keys.find(upper); it != keys.end())
@@ -155,15 +168,22 @@ std::vector<TDesignCommand> ParseDesignScript(std::string_view text) {
             else if (word == "type")
                 need(!cmd.Rest.empty(), "type TEXT");
             else if (word == "palette" || word == "inspect" || word == "expand" || word == "pick" ||
-                     word == "open")
+                     word == "open" || word == "filter")
                 need(n >= 1, "a name after the command");
             else if (word.ends_with("click-on"))
                 need(n == 1 || n == 3, "click-on NAME [DX DY]");
             else if (word == "menu" || word == "expect-menu" || word == "expect-selection" ||
-                     word == "expect-caption" || word == "expect-message")
+                     word == "expect-caption" || word == "expect-message" || word == "answer" ||
+                     word == "expect-prompt" || word == "expect-hint" || word == "expect-status")
                 need(!cmd.Rest.empty(), "a text after the command");
+            else if (word == "wheel")
+                need(n == 1 && TryStrToInt(cmd.Words[0]), "wheel NOTCHES");
             else if (word == "expect-modified")
                 need(n == 1, "expect-modified True|False");
+            else if (word == "expect-file")
+                need(n == 2 &&
+                         (SameText(cmd.Words[1], "exists") || SameText(cmd.Words[1], "missing")),
+                     "expect-file FILE exists|missing");
             else if (word == "expect-value")
                 need(cmd.Rest.find('=') != std::string::npos, "expect-value PROP = TEXT");
             for (const std::string& w : cmd.Words)
@@ -240,7 +260,7 @@ void TDesignPlayer::ExecuteBase(const TScriptCommand& cmd) {
         const size_t dot = cmd.Path.find('.');
         TComponent& c = Need(cmd.Path.substr(0, dot));
         const TPropertyRef ref = ResolveProperty(c, cmd.Path.substr(dot + 1));
-        app_.Surface().BeginChange();
+        app_.Surface().BeginChange(cmd.Path.substr(dot + 1));
         AssignProperty(*ref.Target, *ref.Info, cmd.Value, app_.Surface().Form());
         app_.Surface().Designer().Modified();
         break;
@@ -335,6 +355,11 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
                 ClickAt(p);
         }
     } else if (v == "inspect" || v == "expand") {
+        // Events are on their own tab, a click away.
+        if (app_.Inspector().IsEventPath(w[0]) != app_.Inspector().ShowsEvents()) {
+            ClickAt(app_.Inspector().TabPoint(app_.Inspector().IsEventPath(w[0])));
+            Drain();
+        }
         const int row = app_.Inspector().RowOf(w[0]);
         if (row < 0)
             throw EConvertError("the inspector shows no property " + w[0]);
@@ -384,10 +409,53 @@ void TDesignPlayer::ExecuteDesign(const TDesignCommand& cmd) {
             }
         }
         throw EConvertError("the menu has no item " + cmd.Rest);
-    } else if (v == "new") {
-        app_.NewForm();
-    } else if (v == "open") {
-        app_.OpenForm(cmd.Rest);
+    } else if (v == "new" || v == "open") {
+        // The file box takes the name, then the command's button is clicked.
+        if (v == "open")
+            app_.FileEdit()->SetText(cmd.Rest);
+        auto* button = dynamic_cast<TSpeedButton*>(
+            app_.MainWindow()->FindComponent(v == "new" ? "NewButton" : "OpenButton"));
+        Drain();
+        ClickAt(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
+    } else if (v == "answer") {
+        TPrompt* prompt = app_.Prompt();
+        if (!prompt)
+            throw EConvertError("no question is open");
+        const auto& answers = prompt->Answers();
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (answers[i] == cmd.Rest || StripAccessMarks(answers[i]) == cmd.Rest) {
+                ClickAt(prompt->AnswerPoint(static_cast<int>(i)));
+                return;
+            }
+        throw EConvertError("the question has no answer " + cmd.Rest);
+    } else if (v == "expect-prompt") {
+        TPrompt* prompt = app_.Prompt();
+        const std::string actual = prompt ? prompt->Text() : "(none)";
+        if (SameText(cmd.Rest, "none") ? prompt != nullptr
+                                       : actual.find(cmd.Rest) == std::string::npos)
+            Check(cmd.Line, "question", cmd.Rest, actual);
+    } else if (v == "wheel") {
+        InjectMouseWheel(ToInt(w[0], cmd.Line) * WHEEL_DELTA);
+    } else if (v == "expect-hint") {
+        const THintWindow* hint = ShownHintWindow();
+        Check(cmd.Line, "hint", cmd.Rest, hint ? hint->HintText() : "none");
+    } else if (v == "expect-status") {
+        const std::string& actual = app_.StatusText();
+        if (SameText(cmd.Rest, "none") ? !actual.empty()
+                                       : actual.find(cmd.Rest) == std::string::npos)
+            Check(cmd.Line, "status", cmd.Rest, actual);
+    } else if (v == "filter") {
+        // The box clicked, emptied from its end by Backspace, the text typed.
+        ClickAt(app_.Inspector().FilterPoint());
+        InjectKeyPress(VK_END);
+        for (size_t i = 0, n = app_.Inspector().FilterText().size(); i < n; ++i)
+            InjectKeyPress(VK_BACK);
+        if (!SameText(cmd.Rest, "none"))
+            InjectText(cmd.Rest);
+    } else if (v == "expect-file") {
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(w[0], ec);
+        Check(cmd.Line, "file " + w[0], LowerCase(w[1]), exists ? "exists" : "missing");
     } else if (v == "expect-selection") {
         std::string actual;
         for (TComponent* c : app_.Surface().Selection())
@@ -440,6 +508,10 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
             o.ScriptPath = value();
         } else if (a == "--shot") {
             o.ShotPath = value();
+        } else if (a == "--help" || a == "-h") {
+            o.Help = true;
+        } else if (a == "--version") {
+            o.Version = true;
         } else if (a == "--headless") {
             o.Headless = true;
         } else if (a == "--desktop") {
@@ -475,7 +547,42 @@ TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args) {
 std::string DesignUsageText() {
     return "usage: kwdesign [--package PATH]... [--ini FILE] [--script FILE] [--shot OUT.png]\n"
            "                [--headless | --desktop] [--screen WxH] [--strict]\n"
-           "                [--root-class TForm|TDataModule|TFrame] [FORM]\n";
+           "                [--root-class TForm|TDataModule|TFrame] [FORM]\n"
+           "       kwdesign --help | --version\n";
+}
+
+std::string DesignHelpText() {
+    return DesignUsageText() +
+           "\n"
+           "The visual form designer: opens FORM (or a new form) with the component palette,\n"
+           "the inspector and the design surface, live on the X11 desktop when there is a\n"
+           "display.\n"
+           "\n"
+           "  --package PATH  a package library to load (repeatable; then the INI file's\n"
+           "                  [Packages] Package1=, Package2=, ...)\n"
+           "  --ini FILE      the designer's INI file (default kwdesign.ini)\n"
+           "  --script FILE   play a script headless (the runner's commands and the\n"
+           "                  designer's own)\n"
+           "  --shot FILE     a PNG screenshot once the script has run (headless)\n"
+           "  --headless      no X11 window\n"
+           "  --desktop       live: the whole screen in one X11 window\n"
+           "  --screen WxH    the screen's size for --desktop and headless runs\n"
+           "  --strict        refuse a form with classes this program lacks (else they open\n"
+           "                  as placeholders, with warnings)\n"
+           "  --root-class C  the class of a root this program lacks\n"
+           "  --help          this text;  --version  the version\n"
+           "\n"
+           "Keys: Ctrl+N new, Ctrl+O open, Ctrl+S save (the name in the file box), Ctrl+Z undo,\n"
+           "Ctrl+Y or Ctrl+Shift+Z redo, Ctrl+X/C/V cut, copy, paste, Ctrl+A select all,\n"
+           "Tab / Shift+Tab next / previous component, Delete, arrows move (Ctrl: a grid step,\n"
+           "Shift: size), F9 run the form.\n"
+           "\n"
+           "Exit status: 0 done; 1 a package or the form did not load, or an expectation of\n"
+           "the script failed; 2 a bad command line or script line.\n";
+}
+
+std::string DesignVersionText() {
+    return std::string("kwdesign ") + KW_VERSION + "\n";
 }
 
 int RunDesignScript(const TDesignOptions& options, std::ostream& log) {
@@ -496,6 +603,8 @@ int RunDesignScript(const TDesignOptions& options, std::ostream& log) {
         }
     }
     TDesignerApp app(options, log);
+    if (app.StartFailed())
+        return kExitStartFailed;
     TDesignPlayer player(app, log);
     int status = kExitOk;
     try {

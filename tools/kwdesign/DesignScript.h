@@ -16,6 +16,13 @@
 //   new, open FILE             a new form; a stored form opened
 //   expect-selection NAME[, NAME...], expect-modified True|False, expect-caption TEXT,
 //   expect-message TEXT, expect-value PROP = TEXT, expect-menu CAPTION[, CAPTION...]
+//   answer CAPTION             a click on an answer of the open question ('&' optional)
+//   expect-prompt TEXT|none    the open question holds the text (or none is open)
+//   expect-file FILE exists|missing
+//   filter TEXT|none           the inspector's filter box emptied and TEXT typed
+//   wheel NOTCHES              the mouse wheel turned at the pointer (positive: away)
+//   expect-hint TEXT|none, expect-status TEXT|none
+//                              the hint shown; the status line holds the text
 
 #include "tools/Script.h"
 
@@ -67,6 +74,10 @@ class TDesignPlayer {
 // Raises EUsageError.
 TDesignOptions ParseDesignCommandLine(const std::vector<std::string>& args);
 std::string DesignUsageText();
+std::string DesignHelpText();
+std::string DesignVersionText();
+// The exit status of a run whose package or form did not load.
+inline constexpr int kExitStartFailed = 1;
 // A headless run: the designer, the script, the screenshot; kExitOk, kExitExpectFailed
 // or kExitError.
 int RunDesignScript(const TDesignOptions& options, std::ostream& log);

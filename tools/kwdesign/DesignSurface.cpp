@@ -1,5 +1,6 @@
 #include "tools/kwdesign/DesignSurface.h"
 
+#include "kwdock/controls/Clipbrd.h"
 #include "kwdock/controls/Forms.h"
 #include "kwdock/core/ClassRegistry.h"
 #include "kwdock/core/Exceptions.h"
@@ -8,6 +9,7 @@
 #include "kwdock/designer/ComponentEditor.h"
 #include "kwdock/designer/DesignClasses.h"
 #include "kwdock/stream/TextForm.h"
+#include "kwdock/win/Desktop.h"
 #include "kwdock/win/Input.h"
 #include "kwdock/win/Keyboard.h"
 #include "kwdock/win/MessageViews.h"
@@ -115,9 +117,12 @@ std::string ClassBaseName(const std::string& className) {
 
 } // namespace
 
-std::string& DesignClipboard() {
-    static std::string clipboard;
-    return clipboard;
+std::string DesignClipboardText() {
+    return Clipboard()->AsText();
+}
+
+void SetDesignClipboardText(const std::string& text) {
+    Clipboard()->SetAsText(text);
 }
 
 void TDesignerHost::SelectComponent(TComponent* component) {
@@ -134,6 +139,12 @@ TDesignSurface::TDesignSurface(TCustomForm* form) : TComponent(nullptr) {
     if (!form || !form->Designing())
         throw EInvalidOperation("The design surface needs a form in design mode");
     Adopt(form);
+    current_ = WriteComponentText(form_);
+    // The stack starts from the form as it shows, once what its showing sets off is done.
+    Application->Queue([this, alive = alive_] {
+        if (*alive && form_ && steps_.empty())
+            current_ = WriteComponentText(form_);
+    });
 }
 
 TDesignSurface::~TDesignSurface() {
@@ -221,7 +232,7 @@ bool TDesignSurface::DesignMessage(TControl& control, TMessage& message) {
             return action();
         } catch (...) {
             drag_ = TDragState::None;
-            pendingUndo_.clear();
+            pendingName_ = "Change";
             throw;
         }
     };
@@ -278,6 +289,14 @@ void TDesignSurface::ToggleSelected(TComponent* component) {
 
 bool TDesignSurface::IsSelected(const TComponent* component) const {
     return std::find(selection_.begin(), selection_.end(), component) != selection_.end();
+}
+
+void TDesignSurface::KeepHandlesLastInTabOrder() {
+    // The handles are windowed children of the form too; the form's own controls keep the
+    // tab order they will have when the form is read back.
+    for (TGrabHandle* h : handles_)
+        if (h->Parent())
+            h->SetTabOrder(h->Parent()->ControlCount());
 }
 
 void TDesignSurface::UpdateHandles() {
@@ -394,7 +413,7 @@ void TDesignSurface::MouseDown(TPoint screen, bool shift, bool right, bool dbl) 
     if (dbl && hit != form_ && !picked_) {
         drag_ = TDragState::None;
         Select({hit});
-        BeginChange();
+        BeginChange("Edit");
         host_->EditorFor(hit)->Edit();
         return;
     }
@@ -407,7 +426,7 @@ void TDesignSurface::MouseDown(TPoint screen, bool shift, bool right, bool dbl) 
             drag_ = TDragState::Size;
             sizeHandle_ = static_cast<int>(k);
             startBounds_ = {static_cast<TControl*>(selection_[0])->BoundsRect()};
-            BeginChange();
+            BeginChange("Size");
             return;
         }
     if (picked_) {
@@ -432,7 +451,7 @@ void TDesignSurface::MouseDown(TPoint screen, bool shift, bool right, bool dbl) 
     for (TComponent* c : selection_)
         if (auto* control = dynamic_cast<TControl*>(c))
             startBounds_.push_back(control->BoundsRect());
-    BeginChange();
+    BeginChange("Move");
 }
 
 void TDesignSurface::MouseMove(TPoint screen) {
@@ -503,7 +522,7 @@ void TDesignSurface::MouseUp(TPoint screen, bool right) {
         if (dragMoved_)
             Changed();
         else
-            pendingUndo_.clear();
+            pendingName_ = "Change";
         break;
     case TDragState::Rubber: {
         if (!dragMoved_)
@@ -581,22 +600,38 @@ bool TDesignSurface::HandleKey(TMessage& message) {
     case VK_DELETE:
         DeleteSelection();
         break;
+    case VK_TAB:
+        SelectNext(!shift);
+        break;
     case VK_ESCAPE:
         if (!selection_.empty())
             if (auto* c = dynamic_cast<TControl*>(selection_[0]); c && c->Parent())
                 Select({c->Parent()});
         break;
+    case VK_F9:
+        if (OnShortcut)
+            OnShortcut(key, ctrl, shift);
+        break;
     default:
         if (!ctrl)
             break;
-        if (key == 'C')
-            DesignClipboard() = CopySelection();
-        else if (key == 'X')
-            CutSelection(DesignClipboard());
-        else if (key == 'V' && !DesignClipboard().empty())
-            Paste(DesignClipboard());
+        if (key == 'C' || key == 'X') {
+            // Nothing selected to take: the clipboard keeps what it holds.
+            const std::string text = key == 'C' ? CopySelection() : CutSelection();
+            if (!text.empty())
+                SetDesignClipboardText(text);
+        } else if (key == 'V' && !DesignClipboardText().empty())
+            Paste(DesignClipboardText());
+        else if (key == 'Z' && shift)
+            Redo();
         else if (key == 'Z')
             Undo();
+        else if (key == 'Y')
+            Redo();
+        else if (key == 'A')
+            SelectAll();
+        else if (OnShortcut)
+            OnShortcut(key, ctrl, shift);
         break;
     }
     return true;
@@ -604,16 +639,35 @@ bool TDesignSurface::HandleKey(TMessage& message) {
 
 // --- Changes -------------------------------------------------------------------------------
 
-void TDesignSurface::BeginChange() {
-    if (form_)
-        pendingUndo_ = WriteComponentText(form_);
+void TDesignSurface::BeginChange(std::string name) {
+    pendingName_ = std::move(name);
 }
 
 void TDesignSurface::Changed() {
-    modified_ = true;
-    if (!pendingUndo_.empty())
-        undo_ = std::move(pendingUndo_);
-    pendingUndo_.clear();
+    KeepHandlesLastInTabOrder();
+    if (form_) {
+        std::string after = WriteComponentText(form_);
+        if (after != current_) {
+            steps_.resize(position_);
+            if (savedPosition_ > static_cast<std::ptrdiff_t>(position_))
+                savedPosition_ = -1;
+            steps_.push_back({pendingName_, std::move(current_), after});
+            current_ = std::move(after);
+            if (steps_.size() > kUndoLimit) {
+                steps_.erase(steps_.begin());
+                if (savedPosition_ >= 0)
+                    --savedPosition_;
+            }
+            position_ = steps_.size();
+            // What the change set off in later messages (a bar arranging its tools again)
+            // belongs to the same step.
+            Application->Queue([this, alive = alive_, step = position_] {
+                if (*alive)
+                    Settle(step);
+            });
+        }
+    }
+    pendingName_ = "Change";
     HookAll();
     UpdateHandles();
     if (OnModified)
@@ -625,16 +679,34 @@ void TDesignSurface::HostModified() {
 }
 
 void TDesignSurface::SetModified(bool value) {
-    modified_ = value;
+    savedPosition_ = value ? -1 : static_cast<std::ptrdiff_t>(position_);
     if (OnModified)
         OnModified();
+}
+
+void TDesignSurface::Settle(size_t step) {
+    if (!form_ || step != position_ || step == 0)
+        return;
+    std::string after = WriteComponentText(form_);
+    if (after == current_)
+        return;
+    steps_[step - 1].After = after;
+    current_ = std::move(after);
+}
+
+std::string TDesignSurface::UndoName() const {
+    return CanUndo() ? steps_[position_ - 1].Name : std::string();
+}
+
+std::string TDesignSurface::RedoName() const {
+    return CanRedo() ? steps_[position_].Name : std::string();
 }
 
 TComponent* TDesignSurface::CreateComponent(const TClassInfo& cls, TWinControl* parent,
                                             const TRect& bounds) {
     if (!form_)
         throw EInvalidOperation("There is no form to put a component on");
-    BeginChange();
+    BeginChange("Place " + cls.Name());
     TComponent* c = cls.Create(form_);
     try {
         c->SetDesigning(true);
@@ -650,7 +722,7 @@ TComponent* TDesignSurface::CreateComponent(const TClassInfo& cls, TWinControl* 
         }
     } catch (...) {
         c->Free();
-        pendingUndo_.clear();
+        pendingName_ = "Change";
         throw;
     }
     Select({c});
@@ -658,14 +730,36 @@ TComponent* TDesignSurface::CreateComponent(const TClassInfo& cls, TWinControl* 
     return c;
 }
 
-void TDesignSurface::DeleteSelection() {
+void TDesignSurface::SelectAll() {
+    if (!form_)
+        return;
+    std::vector<TComponent*> all;
+    for (int i = 0; i < form_->ComponentCount(); ++i)
+        all.push_back(form_->Components(i));
+    Select(all.empty() ? std::vector<TComponent*>{form_} : all);
+}
+
+void TDesignSurface::SelectNext(bool forward) {
+    if (!form_ || form_->ComponentCount() == 0)
+        return;
+    // The form's components in creation order, the form itself between the last and the first.
+    const int count = form_->ComponentCount() + 1;
+    int at = count - 1;
+    for (int i = 0; !selection_.empty() && i < form_->ComponentCount(); ++i)
+        if (form_->Components(i) == selection_.front())
+            at = i;
+    const int next = (at + (forward ? 1 : count - 1)) % count;
+    Select({next == count - 1 ? static_cast<TComponent*>(form_) : form_->Components(next)});
+}
+
+void TDesignSurface::DeleteSelection(const std::string& stepName) {
     std::vector<TComponent*> doomed;
     for (TComponent* c : selection_)
         if (c != form_)
             doomed.push_back(c);
     if (doomed.empty())
         return;
-    BeginChange();
+    BeginChange(stepName);
     Select({form_});
     // Freeing a container frees what it holds, which may have been selected as well.
     for (TComponent* c : doomed) {
@@ -703,12 +797,11 @@ std::string TDesignSurface::CopySelection() const {
     return text;
 }
 
-void TDesignSurface::CutSelection(std::string& clipboard) {
+std::string TDesignSurface::CutSelection() {
     const std::string text = CopySelection();
-    if (text.empty())
-        return;
-    clipboard = text;
-    DeleteSelection();
+    if (!text.empty())
+        DeleteSelection("Cut");
+    return text;
 }
 
 void TDesignSurface::Paste(const std::string& text) {
@@ -741,6 +834,10 @@ void TDesignSurface::Paste(const std::string& text) {
     const size_t baseIndent = source.empty() ? 0 : Indent(source[0]);
     for (std::string line : source) {
         const size_t at = Indent(line);
+        // A pasted control goes last in its new parent's tab order; inside it, its own
+        // children keep theirs.
+        if (at == baseIndent + 2 && line.compare(at, 11, "TabOrder = ") == 0)
+            continue;
         if (line.compare(at, 7, "object ") == 0) {
             const size_t colon = line.find(':', at);
             if (colon != std::string::npos) {
@@ -772,14 +869,12 @@ void TDesignSurface::Paste(const std::string& text) {
     for (const std::string& l : lines)
         combined += l + "\n";
     Reload(combined, top);
-    undo_ = before;
-    modified_ = true;
-    if (OnModified)
-        OnModified();
+    BeginChange("Paste");
+    Changed();
 }
 
 void TDesignSurface::BringToFront() {
-    BeginChange();
+    BeginChange("Bring to Front");
     for (TComponent* c : selection_)
         if (auto* control = dynamic_cast<TControl*>(c); control && c != form_)
             control->BringToFront();
@@ -787,7 +882,7 @@ void TDesignSurface::BringToFront() {
 }
 
 void TDesignSurface::SendToBack() {
-    BeginChange();
+    BeginChange("Send to Back");
     for (TComponent* c : selection_)
         if (auto* control = dynamic_cast<TControl*>(c); control && c != form_)
             control->SendToBack();
@@ -795,7 +890,7 @@ void TDesignSurface::SendToBack() {
 }
 
 void TDesignSurface::Nudge(int dx, int dy, bool size) {
-    BeginChange();
+    BeginChange(size ? "Size" : "Move");
     bool any = false;
     for (TComponent* c : std::vector<TComponent*>(selection_))
         if (auto* control = dynamic_cast<TControl*>(c); control && c != form_) {
@@ -811,19 +906,31 @@ void TDesignSurface::Nudge(int dx, int dy, bool size) {
     if (any)
         Changed();
     else
-        pendingUndo_.clear();
+        pendingName_ = "Change";
 }
 
 void TDesignSurface::Undo() {
-    if (undo_.empty())
+    if (!CanUndo())
         return;
     std::vector<std::string> names;
     for (TComponent* c : selection_)
         names.push_back(c->Name());
-    const std::string text = std::move(undo_);
-    undo_.clear();
-    Reload(text, names);
-    modified_ = true;
+    Reload(steps_[position_ - 1].Before, names);
+    --position_;
+    current_ = steps_[position_].Before;
+    if (OnModified)
+        OnModified();
+}
+
+void TDesignSurface::Redo() {
+    if (!CanRedo())
+        return;
+    std::vector<std::string> names;
+    for (TComponent* c : selection_)
+        names.push_back(c->Name());
+    Reload(steps_[position_].After, names);
+    current_ = steps_[position_].After;
+    ++position_;
     if (OnModified)
         OnModified();
 }

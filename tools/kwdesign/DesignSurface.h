@@ -4,11 +4,12 @@
 // the designer's actions: selecting (click, shift-click, rubber band), moving and sizing
 // by mouse (snapped to the grid) and by the arrow keys, creating the class picked on the
 // palette by a click or a dragged rectangle, deleting, cut, copy and paste as stored-form
-// text, and undoing the last change.
+// text, and an undo stack of named steps, each the form's stored text before and after.
 
 #include "kwdock/core/Component.h"
 #include "kwdock/core/Geometry.h"
 #include "kwdock/designer/FormDesigner.h"
+#include "kwdock/win/Types.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +29,10 @@ struct TMessage;
 
 inline constexpr int kGridSize = 8;
 
-// What cut and copy put down and paste takes up: stored-form text.
-std::string& DesignClipboard();
+// What cut and copy put down and paste takes up: stored-form text on the platform's
+// clipboard, so that it pastes into another designer or an editor too.
+std::string DesignClipboardText();
+void SetDesignClipboardText(const std::string& text);
 
 class TDesignSurface;
 
@@ -69,10 +72,14 @@ class TDesignSurface : public TComponent {
     // own), under `parent` when it is a control. Selects it.
     TComponent* CreateComponent(const TClassInfo& cls, TWinControl* parent, const TRect& bounds);
 
-    void DeleteSelection();
+    void DeleteSelection(const std::string& stepName = "Delete");
+    // Every component of the form; the next or previous one in creation order (Tab).
+    void SelectAll();
+    void SelectNext(bool forward);
     // The selected components (with what they hold) as stored-form text.
     std::string CopySelection() const;
-    void CutSelection(std::string& clipboard);
+    // Deletes the selection and gives its text (empty: nothing was cut).
+    std::string CutSelection();
     // Adds the components of the text to the selected container (or the selected
     // control's parent, or the form), renamed where their names are taken. Raises
     // EReadError for text that is not stored components; the form is then unchanged.
@@ -82,18 +89,35 @@ class TDesignSurface : public TComponent {
     // Moves or sizes the selected controls by a number of pixels.
     void Nudge(int dx, int dy, bool size);
 
-    // Every change first keeps the form as it was; Undo goes back to it (once).
-    void BeginChange();
-    bool CanUndo() const { return !undo_.empty(); }
+    // Names the change about to be made ("Move", "Paste", "Width"); the step it makes
+    // on the undo stack once it is reported carries that name.
+    void BeginChange(std::string name = "Change");
+    // Undo and redo reload the form as it was before or after a step; the stack keeps
+    // the last kUndoLimit steps, and a new change drops what was undone.
+    static constexpr size_t kUndoLimit = 200;
+    bool CanUndo() const { return position_ > 0; }
+    bool CanRedo() const { return position_ < steps_.size(); }
+    // The name of the step Undo or Redo would take, or empty.
+    std::string UndoName() const;
+    std::string RedoName() const;
+    size_t UndoCount() const { return position_; }
     void Undo();
-    bool IsModified() const { return modified_; }
+    void Redo();
+    // Modified while the stack is not where the form was last saved or read.
+    bool IsModified() const { return static_cast<std::ptrdiff_t>(position_) != savedPosition_; }
+    // false: the form as it is now is the saved one; true: it differs from every state
+    // on the stack (a form taken from a recovery file).
     void SetModified(bool value);
+    // The stored text of the form as the stack has it now.
+    const std::string& CurrentText() const { return current_; }
 
     // Told of selection changes, modifications, a right-click (the component and the
     // screen point) and a double-click.
     std::function<void()> OnSelectionChanged;
     std::function<void()> OnModified;
     std::function<void(TComponent*, TPoint)> OnContextMenu;
+    // Told of a key the surface does not take itself (Ctrl+N, Ctrl+O, Ctrl+S, F9).
+    std::function<void(UINT key, bool ctrl, bool shift)> OnShortcut;
 
     // Called by the host.
     void HostModified();
@@ -122,6 +146,8 @@ class TDesignSurface : public TComponent {
     void Reload(const std::string& text, const std::vector<std::string>& select);
     void Adopt(TCustomForm* form);
     void Changed();
+    void Settle(size_t step);
+    void KeepHandlesLastInTabOrder();
 
     TCustomForm* form_ = nullptr;
     std::unique_ptr<TDesignerHost> host_;
@@ -138,9 +164,16 @@ class TDesignSurface : public TComponent {
     std::optional<TRect> band_;      // the rubber band shown now, screen coordinates
     bool dragMoved_ = false;
 
-    std::string undo_;        // the form before the last change
-    std::string pendingUndo_; // the form before the change now under way
-    bool modified_ = false;
+    struct TUndoStep {
+        std::string Name;
+        std::string Before;
+        std::string After;
+    };
+    std::vector<TUndoStep> steps_;
+    size_t position_ = 0;                // steps_[0, position_) are done, the rest undone
+    std::ptrdiff_t savedPosition_ = 0;   // where the saved form is; -1 when on no step
+    std::string current_;                // == the form's text at position_
+    std::string pendingName_ = "Change"; // the name of the change under way
 };
 
 } // namespace kw

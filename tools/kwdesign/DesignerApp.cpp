@@ -5,6 +5,7 @@
 #include "kwdock/controls/Edit.h"
 #include "kwdock/controls/ExtCtrls.h"
 #include "kwdock/controls/Forms.h"
+#include "kwdock/controls/HintWindow.h"
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/Menus.h"
 #include "kwdock/controls/ScrollBar.h"
@@ -22,10 +23,16 @@
 #include "kwdock/gfx/CaptionText.h"
 #include "kwdock/stream/TextForm.h"
 #include "kwdock/win/Desktop.h"
+#include "kwdock/win/Keyboard.h"
 #include "kwdock/win/Metrics.h"
 #include "tools/kwdesign/DesignSurface.h"
+#include "tools/kwdesign/ObjectTree.h"
+#include "tools/kwdesign/Prompt.h"
 #include "tools/kwdesign/PropertyWindow.h"
+#include "tools/kwdesign/StandardGlyphs.h"
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 
 namespace kw {
@@ -63,6 +70,7 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
                        {&TPanel::StaticClass(), &TSpeedButton::StaticClass(),
                         &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
                         &TScrollBar::StaticClass(), &TTabControl::StaticClass()});
+    RegisterStandardGlyphs();
     for (const TClassInfo* cls : StandardControlClasses())
         RegisterComponents(kStandardPage, {cls});
     RegisterStandardControlGlyphs();
@@ -70,9 +78,20 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
     verbMenu_ = new TPopupMenu(windows_.get());
     verbMenu_->SetName("VerbMenu");
     BuildMainWindow();
+    // The object tree at the right of the screen, beside the form being designed.
+    tree_ = std::make_unique<TObjectTree>(windows_.get(),
+                                          Rect(options.ScreenWidth - 224, kMainHeight + 4,
+                                               options.ScreenWidth - 4, kMainHeight + 4 + 360));
+    tree_->OnSelect = [this](const std::string& name) {
+        TCustomForm* form = surface_ ? surface_->Form() : nullptr;
+        if (!form)
+            return;
+        if (TComponent* c = SameText(form->Name(), name) ? form : form->FindComponent(name))
+            surface_->Select({c});
+    };
     inspector_ =
         std::make_unique<TPropertyWindow>(Rect(0, kMainHeight + 4, 272, options.ScreenHeight - 8));
-    inspector_->OnBeforeChange = [this] { surface_->BeginChange(); };
+    inspector_->OnBeforeChange = [this](const std::string& path) { surface_->BeginChange(path); };
     inspector_->OnChanged = [this] { surface_->UpdateHandles(); };
     if (options.FormPath.empty()) {
         NewForm();
@@ -80,17 +99,32 @@ TDesignerApp::TDesignerApp(const TDesignOptions& options, std::ostream& log) : l
         try {
             OpenForm(options.FormPath);
         } catch (const std::exception& e) {
-            ReportError(e.what());
+            const std::string what = e.what();
+            ReportError(what.find(options.FormPath) == std::string::npos
+                            ? options.FormPath + ": " + what
+                            : what);
+            startFailed_ = true;
             NewForm();
         }
     }
     // What a handler raises ends at the window procedure, which hands it on here.
     Application->OnException() = [this](TObject*, const Exception& e) { ReportError(e.Message()); };
     ProcessPendingMessages();
+    if (!startFailed_ && options.FormPath.empty())
+        OfferRecovery();
 }
 
 TDesignerApp::~TDesignerApp() {
     Application->OnException() = nullptr;
+    *alive_ = false;
+    prompt_.reset();
+    if (TComponent* running = running_->Watched())
+        running->Free();
+    ProcessPendingMessages(); // forms released in the messages in hand
+    FreeHintWindow();
+    UnregisterStandardGlyphs();
+    for (const TClassInfo* cls : StandardControlClasses())
+        UnregisterComponentGlyph(*cls);
     // Everything made from a package's classes goes before the packages do.
     surface_.reset();
     inspector_.reset();
@@ -123,6 +157,7 @@ void TDesignerApp::LoadPackages(const TDesignOptions& options) {
             LoadPackageLibrary(path);
         } catch (const std::exception& e) {
             ReportError(e.what());
+            startFailed_ = true;
         }
     }
 }
@@ -134,11 +169,39 @@ void TDesignerApp::BuildMainWindow() {
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
     main_->SetColor(clBtnFace);
     main_->OnClose() = [this](TObject*, TCloseAction& action) {
-        if (!surface_ || !surface_->IsModified() || closeWarned_)
+        if (closeConfirmed_ || !surface_ || !surface_->IsModified())
             return;
         action = caNone;
-        closeWarned_ = true;
-        ReportError("The form has unsaved changes: save it, or close again to leave them");
+        ConfirmDiscard([this] {
+            closeConfirmed_ = true;
+            main_->Close();
+        });
+    };
+    // The keys of the file commands and of undo work wherever the main window has them.
+    main_->OnKeyDown() = [this](TObject*, UINT& key, TShiftState shift) {
+        if (key == VK_F9)
+            Guarded([this] { RunForm(); });
+        if (!shift.Contains(ssCtrl))
+            return;
+        if (key == 'N')
+            Guarded([this] { RequestNew(); });
+        else if (key == 'O')
+            Guarded([this] { RequestOpen(fileEdit_->Text()); });
+        else if (key == 'S')
+            Guarded([this] { SaveForm(fileEdit_->Text()); });
+        else if (key == 'Z' && shift.Contains(ssShift))
+            Guarded([this] { surface_->Redo(); });
+        else if (key == 'Z')
+            Guarded([this] { surface_->Undo(); });
+        else if (key == 'Y')
+            Guarded([this] { surface_->Redo(); });
+    };
+    recoveryTimer_ = new TTimer(main_);
+    recoveryTimer_->SetEnabled(false);
+    recoveryTimer_->SetInterval(kRecoveryDelay);
+    recoveryTimer_->OnTimer() = [this](TObject*) {
+        recoveryTimer_->SetEnabled(false);
+        WriteRecovery();
     };
 
     fileEdit_ = new TEdit(main_);
@@ -151,21 +214,20 @@ void TDesignerApp::BuildMainWindow() {
         auto* b = new TSpeedButton(main_);
         b->SetName(name);
         b->SetCaption(caption);
+        b->SetHint(caption);
+        b->SetShowHint(true);
         b->SetParent(main_);
         b->SetBounds(x, 4, 48, 22);
         x += 50;
-        b->OnClick() = [this, action](TObject*) {
-            try {
-                action();
-            } catch (const std::exception& e) {
-                ReportError(e.what());
-            }
-        };
+        b->OnClick() = [this, action](TObject*) { Guarded(action); };
+        return b;
     };
-    command("NewButton", "New", [this] { NewForm(); });
-    command("OpenButton", "Open", [this] { OpenForm(fileEdit_->Text()); });
+    command("NewButton", "New", [this] { RequestNew(); });
+    command("OpenButton", "Open", [this] { RequestOpen(fileEdit_->Text()); });
     command("SaveButton", "Save", [this] { SaveForm(fileEdit_->Text()); });
-    command("UndoButton", "Undo", [this] { surface_->Undo(); });
+    undoButton_ = command("UndoButton", "Undo", [this] { surface_->Undo(); });
+    redoButton_ = command("RedoButton", "Redo", [this] { surface_->Redo(); });
+    command("RunButton", "Run", [this] { RunForm(); })->SetHint("Run the form (F9)");
     statusLabel_ = new TLabel(main_);
     statusLabel_->SetParent(main_);
     statusLabel_->SetLeft(x + 8);
@@ -251,6 +313,11 @@ TSpeedButton* TDesignerApp::PaletteButton(const TClassInfo& cls) {
 void TDesignerApp::PickClass(const TClassInfo* cls) {
     if (surface_)
         surface_->SetPickedClass(cls);
+    // The class picked stays named until it is placed.
+    if (statusLabel_ && (cls || pickShown_))
+        statusLabel_->SetCaption(cls ? cls->Name() + ": click on the form, or drag a rectangle"
+                                     : std::string());
+    pickShown_ = cls != nullptr;
     if (!cls && pointerButton_)
         pointerButton_->SetDown(true);
 }
@@ -264,9 +331,23 @@ void TDesignerApp::SetSurface(TOwnedPtr<TCustomForm> owned) {
     surface_->OnSelectionChanged = [this] { SelectionChanged(); };
     surface_->OnModified = [this] { FormModified(); };
     surface_->OnContextMenu = [this](TComponent* c, TPoint p) { ContextMenu(c, p); };
+    // After the key's message: a new form must not free the old one inside its own message.
+    surface_->OnShortcut = [this](UINT key, bool ctrl, bool shift) {
+        Application->Queue([this, alive = alive_, key, ctrl, shift] {
+            if (!*alive)
+                return;
+            UINT k = key;
+            TShiftState state;
+            if (ctrl)
+                state.Include(ssCtrl);
+            if (shift)
+                state.Include(ssShift);
+            main_->OnKeyDown()(main_, k, state);
+        });
+    };
     form->Show();
     SelectionChanged();
-    UpdateCaption();
+    FormModified();
 }
 
 void TDesignerApp::NewForm() {
@@ -276,6 +357,10 @@ void TDesignerApp::NewForm() {
     form->SetCaption("Form1");
     form->SetBounds(288, kMainHeight + 24, 480, 320);
     fileName_.clear();
+    recoveryWritten_.clear();
+    // The box must not offer the last form's name for saving the new one.
+    if (fileEdit_)
+        fileEdit_->SetText("");
     SetSurface(std::move(form));
 }
 
@@ -293,6 +378,7 @@ void TDesignerApp::OpenForm(const std::string& path) {
         throw EReadError(path + " holds a " + root->ClassName() +
                          ", not a form (--root-class TForm opens it as one)");
     TOwnedPtr<TCustomForm> form(static_cast<TCustomForm*>(root.release()));
+    recoveryWritten_.clear();
     for (const TReadWarning& w : warnings)
         log_ << w.Text() << "\n";
     fileName_ = path;
@@ -301,6 +387,7 @@ void TDesignerApp::OpenForm(const std::string& path) {
     SetSurface(std::move(form));
     // Showing it on the surface is the designer's doing, not a change to save.
     RebaseStoredText(surface_->Form());
+    OfferRecovery();
 }
 
 void TDesignerApp::SaveForm(const std::string& path) {
@@ -308,13 +395,161 @@ void TDesignerApp::SaveForm(const std::string& path) {
     if (target.empty())
         throw EFileError("Type a file name to save the form to");
     WriteComponentTextFile(surface_->Form(), target);
+    RemoveRecovery();
     fileName_ = target;
+    if (fileEdit_)
+        fileEdit_->SetText(target);
     surface_->SetModified(false);
+}
+
+TCustomForm* TDesignerApp::RunningForm() const {
+    return static_cast<TCustomForm*>(running_->Watched());
+}
+
+void TDesignerApp::RunForm() {
+    if (TCustomForm* running = RunningForm()) {
+        running->Show();
+        return;
+    }
+    // The form as it is now, read at run time: out of design mode, with no file written.
+    TOwnedPtr<TComponent> root(ReadComponentText(WriteComponentText(surface_->Form()), nullptr));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
+        throw EReadError("The stored text holds no form");
+    // Freed by its close box, or by the designer at the end.
+    auto* form = static_cast<TCustomForm*>(root.release());
+    form->OnClose() = [](TObject*, TCloseAction& action) { action = caFree; };
+    running_->Watch(form);
+    form->Show();
+}
+
+void TDesignerApp::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+TPrompt* TDesignerApp::Prompt() const {
+    return prompt_ && prompt_->IsOpen() ? prompt_.get() : nullptr;
+}
+
+void TDesignerApp::Ask(const std::string& text, std::vector<std::string> answers,
+                       std::function<void(int)> answered) {
+    std::vector<HWND> blocked = {main_->Handle(), inspector_->Window()->Handle()};
+    if (surface_ && surface_->Form())
+        blocked.push_back(surface_->Form()->Handle());
+    prompt_.reset();
+    prompt_ = std::make_unique<TPrompt>(
+        "kwdesign", text, std::move(answers), std::move(blocked),
+        [this, answered](int index) { Guarded([&] { answered(index); }); });
+}
+
+void TDesignerApp::ConfirmDiscard(std::function<void()> then) {
+    if (Prompt())
+        return; // one question at a time
+    if (!surface_ || !surface_->IsModified()) {
+        then();
+        return;
+    }
+    const std::string name = fileName_.empty() ? std::string("the new form") : fileName_;
+    Ask("Save the changes to " + name + "?", {"&Save", "Do&n't save", "Cancel"},
+        [this, then](int answer) {
+            if (answer == 0) {
+                SaveForm(fileName_.empty() ? fileEdit_->Text() : fileName_);
+                then();
+            } else if (answer == 1) {
+                RemoveRecovery();
+                then();
+            }
+        });
+}
+
+void TDesignerApp::RequestNew() {
+    ConfirmDiscard([this] { NewForm(); });
+}
+
+void TDesignerApp::RequestOpen(const std::string& path) {
+    if (path.empty())
+        throw EFileError("Type the name of the form's file first");
+    ConfirmDiscard([this, path] { OpenForm(path); });
+}
+
+std::string TDesignerApp::RecoveryPath() const {
+    return (fileName_.empty() ? std::string("untitled.dfm") : fileName_) + ".recover";
+}
+
+void TDesignerApp::WriteRecovery() {
+    if (!surface_)
+        return;
+    if (!surface_->IsModified()) {
+        RemoveRecovery();
+        return;
+    }
+    const std::string path = RecoveryPath();
+    if (!recoveryWritten_.empty() && recoveryWritten_ != path)
+        RemoveRecovery();
+    // Written whole to a side file first, so a crash while writing keeps the last one.
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << surface_->CurrentText();
+    out.close();
+    std::error_code ec;
+    if (out)
+        std::filesystem::rename(part, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(part, ec);
+        ReportError("Cannot write the recovery file " + path);
+        return;
+    }
+    recoveryWritten_ = path;
+}
+
+void TDesignerApp::RemoveRecovery() {
+    if (recoveryTimer_)
+        recoveryTimer_->SetEnabled(false);
+    std::error_code ec;
+    for (const std::string& path : {recoveryWritten_, RecoveryPath()})
+        if (!path.empty())
+            std::filesystem::remove(path, ec);
+    recoveryWritten_.clear();
+}
+
+void TDesignerApp::OfferRecovery() {
+    const std::string path = RecoveryPath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return;
+    const std::string name = fileName_.empty() ? std::string("a new form") : fileName_;
+    Ask("Changes to " + name + " were not saved when kwdesign last ended. Recover them?",
+        {"&Recover", "&Discard", "&Later"}, [this, path](int answer) {
+            if (answer == 0) {
+                Recover(path);
+            } else if (answer == 1) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+        });
+}
+
+void TDesignerApp::Recover(const std::string& path) {
+    TOwnedPtr<TComponent> root(ReadComponentTextFile(path, nullptr, {.Designing = true}));
+    if (!dynamic_cast<TCustomForm*>(root.get()))
+        throw EReadError(path + " holds no form");
+    SetSurface(TOwnedPtr<TCustomForm>(static_cast<TCustomForm*>(root.release())));
+    // It differs from the saved file, and this session now keeps it up to date.
+    surface_->SetModified(true);
+    recoveryWritten_ = path;
 }
 
 void TDesignerApp::FitToScreen() {
     main_->SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), kMainHeight);
+    tree_->Window()->SetLeft(GetSystemMetrics(SM_CXSCREEN) - tree_->Window()->Width() - 4);
     palette_->SetWidth(main_->ClientWidth() - 8);
+}
+
+const std::string& TDesignerApp::StatusText() const {
+    return statusLabel_->Caption();
 }
 
 std::string TDesignerApp::Caption() const {
@@ -334,14 +569,29 @@ void TDesignerApp::SelectionChanged() {
         return;
     const auto& s = surface_->Selection();
     inspector_->Inspect(s.empty() ? nullptr : s.front(), &surface_->Designer());
+    tree_->Show(surface_->Form(), s);
     if (!surface_->PickedClass() && pointerButton_ && !pointerButton_->Down())
         pointerButton_->SetDown(true);
+    if (!surface_->PickedClass() && pickShown_) {
+        statusLabel_->SetCaption("");
+        pickShown_ = false;
+    }
 }
 
 void TDesignerApp::FormModified() {
-    closeWarned_ = false;
     inspector_->Refresh();
+    tree_->Show(surface_->Form(), surface_->Selection());
     UpdateCaption();
+    const std::string undo = surface_->UndoName();
+    const std::string redo = surface_->RedoName();
+    undoButton_->SetEnabled(surface_->CanUndo());
+    undoButton_->SetHint(undo.empty() ? std::string("Undo") : "Undo " + undo);
+    redoButton_->SetEnabled(surface_->CanRedo());
+    redoButton_->SetHint(redo.empty() ? std::string("Redo") : "Redo " + redo);
+    // Every change restarts the wait for an idle moment.
+    recoveryTimer_->SetEnabled(false);
+    if (surface_->IsModified() || !recoveryWritten_.empty())
+        recoveryTimer_->SetEnabled(true);
 }
 
 void TDesignerApp::ContextMenu(TComponent* component, TPoint screen) {
@@ -367,7 +617,8 @@ void TDesignerApp::ContextMenu(TComponent* component, TPoint screen) {
     for (int i = 0; i < editor->GetVerbCount(); ++i)
         verbMenu_->Add(editor->GetVerb(i), guarded([this, find, i] {
                            if (TComponent* c = find()) {
-                               surface_->BeginChange();
+                               surface_->BeginChange(
+                                   StripAccessMarks(surface_->Designer().EditorFor(c)->GetVerb(i)));
                                surface_->Designer().EditorFor(c)->ExecuteVerb(i);
                            }
                        }));

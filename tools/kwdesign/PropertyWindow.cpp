@@ -7,12 +7,14 @@
 #include "kwdock/controls/ListBox.h"
 #include "kwdock/controls/ScrollBar.h"
 #include "kwdock/controls/StdCtrls.h"
+#include "kwdock/controls/TabControl.h"
 #include "kwdock/core/Persistent.h"
 #include "kwdock/core/Strings.h"
 #include "kwdock/core/TypeInfo.h"
 #include "kwdock/designer/PropertyEditors.h"
 #include "kwdock/gfx/Frame3D.h"
 #include "kwdock/win/Keyboard.h"
+#include "kwdock/win/Messages.h"
 
 #include <algorithm>
 
@@ -48,6 +50,7 @@ class TInspectWatch final : public TComponent {
 // The list itself: rows of name and value, painted by the inspector.
 class TPropertyGrid : public TCustomControl {
   public:
+    static constexpr int kWheelRows = 3;
     TPropertyGrid(TComponent* owner, TPropertyWindow& inspector)
         : TCustomControl(owner), inspector_(inspector), scrollBar_(new TScrollBar(this)) {
         controlStyle_ = {csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents};
@@ -67,6 +70,17 @@ class TPropertyGrid : public TCustomControl {
 
   protected:
     void Paint() override { inspector_.Paint(*Canvas(), GetClientRect()); }
+    void Dispatch(TMessage& message) override {
+        if (message.Msg != WM_MOUSEWHEEL) {
+            TCustomControl::Dispatch(message);
+            return;
+        }
+        // Three rows a notch, through the scroll bar so that it shows the place.
+        const int turn = static_cast<int16_t>(static_cast<uint16_t>(message.WParam >> 16));
+        if (scrollBar_->Visible())
+            scrollBar_->SetPosition(scrollBar_->Position() - turn * kWheelRows / WHEEL_DELTA);
+        message.Result = 1;
+    }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
         TCustomControl::MouseDown(button, shift, x, y);
         if (button == mbLeft)
@@ -85,8 +99,14 @@ class TPropertyGrid : public TCustomControl {
 
 namespace {
 constexpr int kHeaderHeight = 22;
+constexpr int kTabsHeight = TTabControl::kTabHeight + 2;
+constexpr int kFilterHeight = 24;
 constexpr int kStatusHeight = 36;
 constexpr int kDropButtonWidth = 16;
+
+bool ContainsText(const std::string& text, const std::string& part) {
+    return UpperCase(text).find(UpperCase(part)) != std::string::npos;
+}
 } // namespace
 
 TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch(*this)) {
@@ -96,16 +116,34 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
     form_->SetBorderStyle(bsSizeToolWin);
     form_->SetBoundsRect(bounds);
     form_->SetColor(clBtnFace);
-    const int width = form_->ClientWidth();
-    const int height = form_->ClientHeight();
 
     header_ = new TLabel(form_);
     header_->SetParent(form_);
-    header_->SetBounds(4, 4, width - 8, kHeaderHeight - 6);
+
+    // Properties and events on tabs of their own, as the platform's IDE shows them.
+    tabs_ = new TTabControl(form_);
+    tabs_->SetName("InspectorTabs");
+    tabs_->SetParent(form_);
+    tabs_->SetTabs({"Properties", "Events"});
+    tabs_->OnChange() = [this](TObject*) {
+        EndEdit();
+        topRow_ = 0;
+        grid_->Top = 0;
+        BuildRows();
+    };
+
+    filter_ = new TEdit(form_);
+    filter_->SetName("InspectorFilter");
+    filter_->SetParent(form_);
+    filter_->OnChange() = [this](TObject*) {
+        EndEdit();
+        topRow_ = 0;
+        grid_->Top = 0;
+        BuildRows();
+    };
 
     grid_ = new TPropertyGrid(form_, *this);
     grid_->SetParent(form_);
-    grid_->SetBounds(0, kHeaderHeight, width, height - kHeaderHeight - kStatusHeight);
     grid_->OnScroll = [this](int top) {
         topRow_ = top;
         grid_->Top = top;
@@ -116,8 +154,9 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
     status_ = new TLabel(form_);
     status_->SetParent(form_);
     status_->SetAutoSize(false);
-    status_->SetBounds(4, height - kStatusHeight + 4, width - 8, kStatusHeight - 8);
     status_->Font()->SetColor(clMaroon);
+    form_->OnResize() = [this](TObject*) { Layout(); };
+    Layout();
 
     edit_ = new TEdit(form_);
     edit_->SetParent(grid_);
@@ -151,6 +190,43 @@ TPropertyWindow::TPropertyWindow(const TRect& bounds) : watch_(new TInspectWatch
             Apply(editRow_, value);
     };
     form_->Show();
+}
+
+void TPropertyWindow::Layout() {
+    const int width = form_->ClientWidth();
+    const int height = form_->ClientHeight();
+    header_->SetBounds(4, 4, width - 8, kHeaderHeight - 6);
+    tabs_->SetBounds(0, kHeaderHeight, width, kTabsHeight);
+    filter_->SetBounds(2, kHeaderHeight + kTabsHeight + 1, width - 4, kFilterHeight - 2);
+    const int top = kHeaderHeight + kTabsHeight + kFilterHeight;
+    grid_->SetBounds(0, top, width, std::max(kRowHeight, height - top - kStatusHeight));
+    status_->SetBounds(4, height - kStatusHeight + 4, width - 8, kStatusHeight - 8);
+    if (!rows_.empty() || component_)
+        BuildRows();
+}
+
+bool TPropertyWindow::ShowsEvents() const {
+    return tabs_->TabIndex() == 1;
+}
+
+TPoint TPropertyWindow::TabPoint(bool events) const {
+    const TRect r = tabs_->TabRect(events ? 1 : 0);
+    return tabs_->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
+TPoint TPropertyWindow::FilterPoint() const {
+    return filter_->ClientToScreen({filter_->Width() / 2, filter_->Height() / 2});
+}
+
+const std::string& TPropertyWindow::FilterText() const {
+    return filter_->Text();
+}
+
+bool TPropertyWindow::IsEventPath(const std::string& path) const {
+    if (!component_)
+        return false;
+    const TPropInfo* p = component_->ClassType().FindProperty(path.substr(0, path.find('.')));
+    return p && p->Kind == TPropKind::Event;
 }
 
 TPropertyWindow::~TPropertyWindow() {
@@ -201,9 +277,21 @@ void TPropertyWindow::BuildRows() {
 }
 
 void TPropertyWindow::AddRows(TPersistent* instance, const std::string& prefix, int depth) {
-    for (const TPropInfo* p : instance->ClassType().Properties()) {
+    // By name, as a component's author looks them up.
+    std::vector<const TPropInfo*> props = instance->ClassType().Properties();
+    std::stable_sort(props.begin(), props.end(), [](const TPropInfo* a, const TPropInfo* b) {
+        return UpperCase(a->Name) < UpperCase(b->Name);
+    });
+    const std::string& filter = filter_->Text();
+    for (const TPropInfo* p : props) {
         if (p->Kind == TPropKind::Binary)
             continue; // picture data is edited with a picture, not as text
+        if (depth == 0 && (p->Kind == TPropKind::Event) != ShowsEvents())
+            continue;
+        // A nested object stays while any of its properties is asked for.
+        if (!filter.empty() && !ContainsText(prefix + p->Name, filter) &&
+            !(p->Kind == TPropKind::Class && depth == 0))
+            continue;
         TPropertyRow row;
         row.Path = prefix + p->Name;
         row.Depth = depth;
@@ -213,9 +301,12 @@ void TPropertyWindow::AddRows(TPersistent* instance, const std::string& prefix, 
             p->Kind == TPropKind::Class && p->GetObject ? p->GetObject(*instance) : nullptr;
         row.Expandable = nested && nested != instance && depth < 4;
         row.Expanded = row.Expandable && expanded_.count(row.Path);
+        const size_t at = rows_.size();
         rows_.push_back(row);
         if (row.Expanded)
             AddRows(nested, row.Path + ".", depth + 1);
+        if (!filter.empty() && !ContainsText(row.Path, filter) && rows_.size() == at + 1)
+            rows_.pop_back(); // a nested object none of whose properties matched
     }
 }
 
@@ -281,7 +372,7 @@ bool TPropertyWindow::Apply(int row, const std::string& text) {
         return false;
     }
     if (OnBeforeChange)
-        OnBeforeChange();
+        OnBeforeChange(rows_[static_cast<size_t>(row)].Path);
     try {
         editor->SetValue(text);
     } catch (const std::exception& e) {

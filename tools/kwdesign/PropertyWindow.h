@@ -1,6 +1,8 @@
 #pragma once
 // TPropertyWindow: the designer's property list. It shows the selected component's published
-// properties with their values, nested objects expandable under their names, and edits
+// properties with their values, sorted by name, the events on a tab of their own, a
+// filter box that keeps the rows whose names hold its text, nested objects expandable
+// under their names, and edits
 // a value in place through the property's editor: typed into an edit box (Enter sets it,
 // Escape gives it up), picked from the editor's drop-down list, or toggled and stepped by
 // a double-click. A value the editor refuses is reported under the list and the property
@@ -27,6 +29,7 @@ class TPersistent;
 class TPropertyEditor;
 class TPropertyGrid;
 class TSpeedButton;
+class TTabControl;
 struct TPropInfo;
 
 struct TPropertyRow {
@@ -65,6 +68,13 @@ class TPropertyWindow {
     // Whether the row is in view, and the arrows of the list's scroll bar.
     bool RowVisible(int row) const;
     TPoint ScrollArrowPoint(bool down) const;
+    // The Properties and Events tabs, and the filter box; whether events are shown and
+    // whether a property path is an event's (on the Events tab).
+    TPoint TabPoint(bool events) const;
+    TPoint FilterPoint() const;
+    const std::string& FilterText() const;
+    bool ShowsEvents() const;
+    bool IsEventPath(const std::string& path) const;
     int EditedRow() const { return editRow_; }
     int TopRow() const { return topRow_; }
     TDropDownList* DropDown() const { return dropDown_; }
@@ -77,8 +87,8 @@ class TPropertyWindow {
 
     // Told after a property was set from the inspector.
     std::function<void()> OnChanged;
-    // Told before a property is set (the designer keeps the form for undo).
-    std::function<void()> OnBeforeChange;
+    // Told before a property is set, with its path (the name of the undo step).
+    std::function<void(const std::string&)> OnBeforeChange;
 
     // Used by the list control.
     void RowPressed(int row, int x, bool dbl);
@@ -87,6 +97,7 @@ class TPropertyWindow {
     static constexpr int kNameWidth = 110;
 
   private:
+    void Layout();
     void BuildRows();
     void AddRows(TPersistent* instance, const std::string& prefix, int depth);
     void StartEdit(int row);
@@ -103,6 +114,8 @@ class TPropertyWindow {
     TOwnedPtr<TComponent> windows_{new TComponent(nullptr)};
     TCustomForm* form_;
     TLabel* header_;
+    TTabControl* tabs_;
+    TEdit* filter_;
     TPropertyGrid* grid_;
     TEdit* edit_;
     TSpeedButton* dropButton_;

@@ -19,10 +19,20 @@ int main(int argc, char** argv) {
         std::cerr << "kwdesign: " << e.what() << "\n" << DesignUsageText();
         return kExitError;
     }
+    if (options.Help) {
+        std::cout << DesignHelpText();
+        return kExitOk;
+    }
+    if (options.Version) {
+        std::cout << DesignVersionText();
+        return kExitOk;
+    }
     if (options.Headless)
         return RunDesignScript(options, std::cerr);
     try {
         TDesignerApp app(options, std::cerr);
+        if (app.StartFailed())
+            return kExitStartFailed;
         std::unique_ptr<Presenter> presenter =
             MakePresenter(options.Desktop ? PresenterKind::X11Desktop : PresenterKind::Auto);
         if (presenter->Kind() == PresenterKind::Headless) {
