@@ -12,7 +12,7 @@
 namespace kw::test {
 namespace {
 
-using InspectorTest = DesignerTest;
+using PropertyWindowTest = DesignerTest;
 
 std::vector<std::string> TopRows(const TPropertyWindow& inspector) {
     std::vector<std::string> names;
@@ -28,7 +28,7 @@ bool SortedByName(const std::vector<std::string>& names) {
         [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
 }
 
-TEST_F(InspectorTest, PropertiesByNameAndEventsOnTheirOwnTab) {
+TEST_F(PropertyWindowTest, PropertiesByNameAndEventsOnTheirOwnTab) {
     Run("palette TkwDockBar\nclick 400 300\n");
     TPropertyWindow& inspector = app->Inspector();
     const std::vector<std::string> props = TopRows(inspector);
@@ -57,7 +57,7 @@ TEST_F(InspectorTest, PropertiesByNameAndEventsOnTheirOwnTab) {
         "inspect OnDocked\ntype BarDocked\nkey enter\nexpect kwDockBar1.OnDocked = BarDocked\n");
 }
 
-TEST_F(InspectorTest, TheFilterKeepsTheRowsWhoseNamesHoldItsText) {
+TEST_F(PropertyWindowTest, TheFilterKeepsTheRowsWhoseNamesHoldItsText) {
     Run("palette TkwDockBar\nclick 400 300\nfilter dock\n");
     const std::vector<std::string> dock = TopRows(app->Inspector());
     for (const char* name : {"Dock", "DockHeight", "DockWidth"})
@@ -78,7 +78,7 @@ TEST_F(InspectorTest, TheFilterKeepsTheRowsWhoseNamesHoldItsText) {
     EXPECT_GT(app->Inspector().Rows().size(), 20u);
 }
 
-TEST_F(InspectorTest, TheWheelScrollsTheList) {
+TEST_F(PropertyWindowTest, TheWheelScrollsTheList) {
     Run("palette TkwDockBar\nclick 400 300\n");
     TPropertyWindow& inspector = app->Inspector();
     const TPoint p = inspector.ValuePoint(2);
@@ -93,7 +93,7 @@ TEST_F(InspectorTest, TheWheelScrollsTheList) {
     EXPECT_EQ(inspector.TopRow(), 0);
 }
 
-TEST_F(InspectorTest, TheListFollowsTheWindowsSize) {
+TEST_F(PropertyWindowTest, TheListFollowsTheWindowsSize) {
     Run("palette TkwDockBar\nclick 400 300\n");
     TPropertyWindow& inspector = app->Inspector();
     TCustomForm* window = inspector.Window();
