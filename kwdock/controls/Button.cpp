@@ -53,13 +53,6 @@ void TButton::SetDefault(bool value) {
     Invalidate();
 }
 
-void TButton::SetPressed(bool value) {
-    if (value == pressed_)
-        return;
-    pressed_ = value;
-    Invalidate();
-}
-
 void TButton::Click() {
     // The form learns the result from its ModalResult once a modal loop reads it; the
     // button's part is to say it, then to raise OnClick.
@@ -77,9 +70,7 @@ void TButton::Dispatch(TMessage& message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (message.Msg == WM_KILLFOCUS) {
-            spaceDown_ = false;
-            if (!tracking_)
-                SetPressed(false);
+            press_.FocusLost(*this);
         }
         Invalidate(); // the focus ring shows with the focus only
         inherited::Dispatch(message);
@@ -113,50 +104,32 @@ void TButton::CMDialogChar(TMessage& message) {
 }
 
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && Enabled()) {
-        if (CanFocus() && !Focused())
-            SetFocus();
-        tracking_ = true;
-        SetPressed(true);
-    }
+    press_.MouseDown(*this, button);
     inherited::MouseDown(button, shift, x, y);
 }
 
 void TButton::MouseMove(TShiftState shift, int x, int y) {
-    if (tracking_)
-        SetPressed(PtInRect(GetClientRect(), {x, y}));
+    press_.MouseMove(*this, x, y);
     inherited::MouseMove(shift, x, y);
 }
 
 void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    const bool clicked = button == mbLeft && tracking_ && PtInRect(GetClientRect(), {x, y});
-    if (button == mbLeft) {
-        tracking_ = false;
-        SetPressed(spaceDown_);
-    }
+    const bool acts = press_.MouseUp(*this, button, x, y);
     const auto alive = AliveToken();
     inherited::MouseUp(button, shift, x, y);
-    if (clicked && *alive)
+    if (acts && *alive)
         Click();
 }
 
 void TButton::KeyDown(UINT& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        spaceDown_ = true;
-        SetPressed(true);
-        key = 0;
-    }
+    press_.KeyDown(*this, key);
 }
 
 void TButton::KeyUp(UINT& key, TShiftState shift) {
     inherited::KeyUp(key, shift);
-    if (key == VK_SPACE && spaceDown_) {
-        spaceDown_ = false;
-        SetPressed(tracking_);
-        key = 0;
+    if (press_.KeyUp(*this, key))
         Click();
-    }
 }
 
 void TButton::Paint() {
@@ -171,7 +144,7 @@ void TButton::Paint() {
         c.FrameRect(r);
         InflateRect(r, -1, -1);
     }
-    if (pressed_) {
+    if (press_.Pressed()) {
         c.Brush().SetColor(clBtnShadow);
         c.FrameRect(r);
         InflateRect(r, -1, -1);
@@ -180,7 +153,7 @@ void TButton::Paint() {
         Frame3D(c, r, cl3DLight, clBtnShadow, 1);
     }
     c.Brush().SetColor(Color());
-    PaintFace(c, r, pressed_);
+    PaintFace(c, r, press_.Pressed());
     if (Focused()) {
         TRect f = GetClientRect();
         InflateRect(f, -4, -4);

@@ -4,6 +4,7 @@
 // OnClick and offers its ModalResult to the form. TModalResult and its values.
 
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/PushPress.h"
 
 namespace kw {
 
@@ -37,7 +38,7 @@ class TButton : public TCustomControl {
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult value) { modalResult_ = value; }
     // Drawn pressed: the left button held over it, or Space held down.
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return press_.Pressed(); }
 
     void Click() override;
 
@@ -55,14 +56,10 @@ class TButton : public TCustomControl {
     virtual void PaintFace(TCanvas& canvas, const TRect& face, bool pressed);
 
   private:
-    void SetPressed(bool value);
-
     bool default_ = false;
     bool cancel_ = false;
     TModalResult modalResult_ = mrNone;
-    bool pressed_ = false;
-    bool tracking_ = false; // the left button went down on the button and is still held
-    bool spaceDown_ = false;
+    TPushPress press_;
 };
 
 } // namespace kw

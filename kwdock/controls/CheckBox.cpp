@@ -75,13 +75,6 @@ void TButtonControl::SetAlignment(TAlignment value) {
     Invalidate();
 }
 
-void TButtonControl::SetPressed(bool value) {
-    if (value == pressed_)
-        return;
-    pressed_ = value;
-    Invalidate();
-}
-
 void TButtonControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case CM_DIALOGCHAR:
@@ -94,9 +87,7 @@ void TButtonControl::Dispatch(TMessage& message) {
         }
         break;
     case WM_KILLFOCUS:
-        spaceDown_ = false;
-        if (!tracking_)
-            SetPressed(false);
+        press_.FocusLost(*this);
         Invalidate();
         break;
     case WM_SETFOCUS:
@@ -108,50 +99,32 @@ void TButtonControl::Dispatch(TMessage& message) {
 }
 
 void TButtonControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (button == mbLeft && Enabled()) {
-        if (CanFocus() && !Focused())
-            SetFocus();
-        tracking_ = true;
-        SetPressed(true);
-    }
+    press_.MouseDown(*this, button);
     inherited::MouseDown(button, shift, x, y);
 }
 
 void TButtonControl::MouseMove(TShiftState shift, int x, int y) {
-    if (tracking_)
-        SetPressed(PtInRect(GetClientRect(), {x, y}));
+    press_.MouseMove(*this, x, y);
     inherited::MouseMove(shift, x, y);
 }
 
 void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    const bool clicked = button == mbLeft && tracking_ && PtInRect(GetClientRect(), {x, y});
-    if (button == mbLeft) {
-        tracking_ = false;
-        SetPressed(spaceDown_);
-    }
+    const bool acts = press_.MouseUp(*this, button, x, y);
     const auto alive = AliveToken();
     inherited::MouseUp(button, shift, x, y);
-    if (clicked && *alive)
+    if (acts && *alive)
         Toggle();
 }
 
 void TButtonControl::KeyDown(UINT& key, TShiftState shift) {
     inherited::KeyDown(key, shift);
-    if (key == VK_SPACE) {
-        spaceDown_ = true;
-        SetPressed(true);
-        key = 0;
-    }
+    press_.KeyDown(*this, key);
 }
 
 void TButtonControl::KeyUp(UINT& key, TShiftState shift) {
     inherited::KeyUp(key, shift);
-    if (key == VK_SPACE && spaceDown_) {
-        spaceDown_ = false;
-        SetPressed(tracking_);
-        key = 0;
+    if (press_.KeyUp(*this, key))
         Toggle();
-    }
 }
 
 void TButtonControl::Paint() {

@@ -4,6 +4,7 @@
 // beside it in the same parent. Both raise OnClick when they change.
 
 #include "kwdock/controls/Controls.h"
+#include "kwdock/controls/PushPress.h"
 
 namespace kw {
 
@@ -22,7 +23,7 @@ class TButtonControl : public TCustomControl {
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
     // Drawn pressed: the left button held over it, or Space held down.
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return press_.Pressed(); }
 
   protected:
     void Paint() override;
@@ -40,12 +41,8 @@ class TButtonControl : public TCustomControl {
     static constexpr int kMark = 13;
 
   private:
-    void SetPressed(bool value);
-
     TAlignment alignment_ = taRightJustify;
-    bool pressed_ = false;
-    bool tracking_ = false;
-    bool spaceDown_ = false;
+    TPushPress press_;
 };
 
 class TCheckBox : public TButtonControl {
